@@ -1,0 +1,229 @@
+#include "driver/batch.h"
+
+#include <algorithm>
+
+#include "platform/console.h"
+#include "platform/fields.h"
+#include "platform/files.h"
+#include "series/texthelpers.h"
+
+namespace {
+
+const std::string STARS50(50, '*');
+const char* const BATCHNAMES[4] = {"STD_Crns.txt", "SSF_Crns.txt", "STDSTB_Crns.txt", "SSFSTB_Crns.txt"};
+
+std::string trimmed(const std::string& s) {
+  std::size_t first = s.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+std::string without_trailing_blanks(const std::string& s) { return s.substr(0, s.find_last_not_of(' ') + 1); }
+
+void banner(const RunState& run) {
+  const std::string pad(16, ' ');
+  const char* const lines[] = {
+      "***********************************", "***                             ***",
+      "***      Program  Orvalo        ***", "***                             ***",
+      "***        Creation Date:       ***", "***          02/12/2019         ***",
+      "***                             ***", "***     List File Version to    ***",
+      "***     Speed the Processing    ***", "***     of Multiple Data Sets   ***",
+      "***                             ***"};
+  say_empty();
+  for (const char* line : lines) say(pad + line);
+  say(pad + "***     Max Series:  " + fmt_i(MAXSERIES, 4) + "       ***");
+  say(pad + "***     Max Years :  " + fmt_i(MAXYEARS, 4) + "       ***");
+  say(pad + "***                             ***");
+  say(pad + "****  Version " + run.version + "  ****");
+  say(pad + "***********************************");
+}
+
+void gap_warning() {
+  const std::string stars(67, '*');
+  say_empty();
+  say(" " + stars);
+  say(" *** WARNING: THERE IS NO GAP FILLING CAPACITY IN THIS PROGRAM.  ***");
+  say(" *** SO IF YOU HAVE GAPS INDICATED BY NEGATIVE VALUES (NO -9999) ***");
+  say(" *** RUN THE DATA THROUGH KALDER FIRST AND USE THE SAVE SERIES   ***");
+  say(" *** OPTION 18 AND THE TUCSON RWL FORMAT SAVE OPTION TO PROVIDE  ***");
+  say(" *** THE GAP-FILLED DATA FOR USING IN THIS PROGRAM. CLEVER, HUH? ***");
+  say(" " + stars);
+}
+
+void open_batch_files(RunState& run) {
+  for (int k = 0; k < 4; ++k) {
+    run.batchfiles[k] = open_write(BATCHNAMES[k]);
+    if (!run.batchfiles[k]) io_failure(std::string(" Cannot open the batch chronology file ") + BATCHNAMES[k]);
+  }
+}
+
+void close_batch_files(RunState& run) {
+  for (std::FILE*& f : run.batchfiles) close_file(f);
+}
+
+void open_list_file(RunState& run) {
+  for (;;) {
+    run.listname = std::string(50, ' ');
+    ask("Vodida Rure list file name", 45);
+    run.listname = read_answer(50);
+    std::string name = without_trailing_blanks(run.listname);
+    run.listfile = name.empty() ? nullptr : open_read(name);
+    say_empty();
+    if (run.listfile) {
+      say(" Vodida Rure list file opened: " + run.listname);
+      return;
+    }
+    say(" Vodida Rure list file not found: " + run.listname);
+  }
+}
+
+[[noreturn]] void normal_end(RunState& run) {
+  say_empty();
+  say(" Normal termination of program Orvalo_" + run.version);
+  say_empty();
+  say_text(" Hit RETURN to Quit");
+  close_batch_files(run);
+  // The run is complete here: a console that ends instead of giving the
+  // return key still ends it normally.
+  std::string key;
+  read_answer_or_end(key);
+  end_run(0);
+}
+
+void open_log(RunState& run) {
+  close_file(run.outlog);
+  run.logname = log_name(run.stem, run.version);
+  run.outlog = open_write(run.logname);
+  if (!run.outlog) io_failure(" Cannot open the output log " + run.logname);
+  log_line(run, "");
+  log_line(run, " THE OFFICIAL SIGNAL FREE PROGRAM OUTPUT FILE");
+}
+
+void dataset_banner(RunState& run) {
+  const std::string number = " Data set number " + fmt_i(run.datasetno, 3) + " being processed: " + run.dataname;
+  for (const std::string& line : {" " + STARS50, number, " " + STARS50}) {
+    say_empty();
+    say(line);
+    log_after_empty(run, line);
+  }
+  say_empty();
+}
+
+void open_data_file(RunState& run) {
+  close_file(run.datafile);
+  std::string name = trimmed(run.dataname);
+  run.datafile = name.empty() ? nullptr : open_read(name);
+  if (run.datafile) return;
+  say_empty();
+  say(" WTF! Error opening data file: " + run.dataname);
+  close_batch_files(run);
+  console_wait_return();
+  end_run(1);
+}
+
+void clear_matrices(Storage& s) {
+  std::fill(s.series_storage.widths.begin(), s.series_storage.widths.end(), MISSING);
+  std::fill(s.index_storage.begin(), s.index_storage.end(), MISSING);
+}
+
+void ask_same_way(RunState& run) {
+  run.sameway = ' ';
+  say_empty();
+  say(" " + STARS50);
+  say_empty();
+  say(" Detrend the next data set in the same way?");
+  say(" => BE SURE TO PROCEED IN THE WAY YOU WANT!");
+  prompt("This is your default now. So, Yes or No? <Y>/N");
+  std::string answer = read_answer();
+  if (!answer.empty()) run.sameway = answer[0];
+  say_empty();
+  say(" " + STARS50);
+}
+
+void report_same_way(RunState& run) {
+  if (run.sameway == ' ') run.sameway = 'y';
+  if (run.sameway == 'Y' || run.sameway == 'y') {
+    say_empty();
+    say(" Same signal free curve fit option used next: " + fmt_i(run.opt.fitopt, 5));
+  } else if (run.sameway == 'N' || run.sameway == 'n') {
+    say_empty();
+    say(" Different signal free curve fit option used next");
+  } else {
+    return;
+  }
+  say_empty();
+  say(" " + STARS50);
+}
+
+void ask_plotting_off(RunState& run) {
+  say_empty();
+  say(" Turn Plotting OFF?");
+  say(" [1] = NO");
+  int answer = 0;
+  do say_text(" [2] = YES ==>  ");
+  while (!read_ints({&answer, 1}));
+  if (answer != 1) run.plotflag = 0;
+}
+
+void questions_after_dataset(RunState& run) {
+  if (run.plotflag == 1) ask_same_way(run);
+  report_same_way(run);
+  if (run.datasetno == 1) ask_plotting_off(run);
+}
+
+// One list line from its name to the questions after it.
+void one_dataset(Storage& storage, RunState& run) {
+  run.stem = stem_of(run.dataname);
+  open_log(run);
+  run.retrycount = 0;
+  ++run.datasetno;
+  dataset_banner(run);
+  if (run.plotflag == 1) pause("Hit <RET> to continue and signal free your heart away");
+  open_data_file(run);
+  clear_matrices(storage);
+  questions_after_dataset(run);
+}
+
+}  // namespace
+
+std::string stem_of(const std::string& dataname) {
+  std::size_t L = dataname.find_last_not_of(' ');
+  L = L == std::string::npos ? 1 : L + 1;
+  std::string name = dataname.substr(0, L);
+  std::size_t slash = name.rfind('/');
+  std::size_t dot = name.find('.', slash == std::string::npos ? 0 : slash + 1);
+  return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+std::string log_name(const std::string& stem, const std::string& version) {
+  std::string name = fmt_a(stem + "_out_v" + version + ".txt", 80);
+  stringclean(name, 80);
+  return without_trailing_blanks(name);
+}
+
+void log_line(RunState& run, const std::string& line) { write_line(run.outlog, line); }
+
+void log_after_empty(RunState& run, const std::string& line) {
+  log_line(run, "");
+  log_line(run, line);
+}
+
+void orvalo_main(Storage& storage, RunState& run) {
+  run.version = fmt_a(VERSION, 15);
+  banner(run);
+  gap_warning();
+  open_batch_files(run);
+  open_list_file(run);
+  std::string line;
+  while (read_line(run.listfile, line)) {
+    run.dataname = fmt_a(line, 50);
+    one_dataset(storage, run);
+  }
+  normal_end(run);
+}
+
+void storage_init(Storage& s) {
+  s.store = series_store(s.series_storage);
+  s.index_storage.assign(static_cast<std::size_t>(MAXYEARS) * MAXSERIES, MISSING);
+  s.indexmatrix = Mat<float>{s.index_storage.data(), MAXYEARS, MAXSERIES};
+}

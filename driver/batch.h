@@ -1,0 +1,22 @@
+// Start-up, the loop over the list file and every end of the run.
+#pragma once
+
+#include <string>
+
+#include "driver/run.h"
+
+// The whole program after its start-up routine: banner, list file, one data
+// set per list line, the normal end. Does not return.
+[[noreturn]] void orvalo_main(Storage& storage, RunState& run);
+
+// The prefix of a data set's output files: the data-file name (trailing
+// blanks dropped) up to the first "." of its last path component.
+std::string stem_of(const std::string& dataname);
+// The output log's name: the stem with its blanks squeezed out, "_out_v",
+// the version text and ".txt".
+std::string log_name(const std::string& stem, const std::string& version);
+
+// One line into the data set's output log.
+void log_line(RunState& run, const std::string& line);
+// An empty line, then the line, into the output log.
+void log_after_empty(RunState& run, const std::string& line);

@@ -1,0 +1,104 @@
+#include "platform/files.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "platform/console.h"
+
+namespace {
+
+// The files open now, closed by end_run. Reserved once; a run keeps only a
+// handful open at a time.
+std::vector<std::FILE*>& open_files() {
+  static std::vector<std::FILE*> files = [] {
+    std::vector<std::FILE*> v;
+    v.reserve(64);
+    return v;
+  }();
+  return files;
+}
+
+std::FILE* registered(std::FILE* f) {
+  if (f) open_files().push_back(f);
+  return f;
+}
+
+}  // namespace
+
+std::FILE* open_write(const std::string& name) { return registered(std::fopen(name.c_str(), "w")); }
+
+std::FILE* open_read(const std::string& name) {
+  struct stat st {};
+  // A folder opens for reading on Linux but holds no lines: treat it as no file.
+  if (stat(name.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return nullptr;
+  return registered(std::fopen(name.c_str(), "r"));
+}
+
+void close_file(std::FILE*& f) {
+  if (!f) return;
+  auto& files = open_files();
+  files.erase(std::remove(files.begin(), files.end(), f), files.end());
+  bool failed = std::fclose(f) != 0;
+  f = nullptr;
+  if (failed) io_failure("closing a file failed");
+}
+
+bool file_exists(const std::string& name) {
+  struct stat st {};
+  return stat(name.c_str(), &st) == 0;
+}
+
+bool remove_file(const std::string& name) { return std::remove(name.c_str()) == 0 || !file_exists(name); }
+
+void write_text(std::FILE* f, std::string_view text) {
+  if (std::fwrite(text.data(), 1, text.size(), f) != text.size())
+    io_failure(std::string("writing a file failed: ") + std::strerror(errno));
+}
+
+void write_line(std::FILE* f, std::string_view line) {
+  write_text(f, line);
+  write_text(f, "\n");
+}
+
+bool read_line(std::FILE* f, std::string& line) {
+  line.clear();
+  int c;
+  while ((c = std::getc(f)) != EOF) {
+    if (c == '\n') return true;
+    if (c == '\r') {
+      int next = std::getc(f);
+      if (next != '\n' && next != EOF) std::ungetc(next, f);
+      return true;
+    }
+    line += static_cast<char>(c);
+  }
+  if (std::ferror(f)) io_failure("reading a file failed");
+  return !line.empty();
+}
+
+long line_mark(std::FILE* f) { return std::ftell(f); }
+
+void line_back(std::FILE* f, long mark) {
+  std::clearerr(f);
+  if (std::fseek(f, mark, SEEK_SET) != 0) io_failure("positioning in a file failed");
+}
+
+void end_run(int status) {
+  console_flush();
+  auto& files = open_files();
+  for (std::FILE* f : files) std::fclose(f);
+  files.clear();
+  std::exit(status);
+}
+
+void io_failure(std::string_view what) {
+  say(std::string(what));
+  say("Press RETURN to quit the program.");
+  console_wait_return();
+  end_run(1);
+}

@@ -1,0 +1,41 @@
+// Text files by name, and the one way the run ends.
+//
+// Every file the program opens is registered here, so that every end of the
+// run, normal or not, flushes and closes all of them (`end_run`). A file
+// opened for writing is emptied first: it holds only what this run wrote.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+// Opens for writing, emptied; nullptr when it cannot be created.
+std::FILE* open_write(const std::string& name);
+// Opens an existing file for reading; nullptr when there is none.
+std::FILE* open_read(const std::string& name);
+// Closes and forgets a file opened above; a null file is left alone.
+void close_file(std::FILE*& f);
+bool file_exists(const std::string& name);
+// Deletes the file when it is there; true when it is gone afterwards.
+bool remove_file(const std::string& name);
+
+// Writes the text and a line feed; a failed write ends the run.
+void write_line(std::FILE* f, std::string_view line);
+// Writes the text without a line end; a failed write ends the run.
+void write_text(std::FILE* f, std::string_view text);
+// Reads the next line without its end: a line ends at a line feed, a
+// carriage return and line feed, or a lone carriage return. False at the end
+// of the file; a read error ends the run.
+bool read_line(std::FILE* f, std::string& line);
+// The position before the next line, and a return to it (to read a line
+// again, or to start the file over with position 0).
+long line_mark(std::FILE* f);
+void line_back(std::FILE* f, long mark);
+
+// Ends the run: flushes the console, flushes and closes every open file and
+// exits with the status. 0 is a normal end or the user's own quit.
+[[noreturn]] void end_run(int status);
+// An input or output failure the program cannot go on from: the console
+// shows what failed and "Press RETURN to quit the program.", waits, and the
+// run ends with status 1.
+[[noreturn]] void io_failure(std::string_view what);

@@ -1,0 +1,52 @@
+#include "series/texthelpers.h"
+
+#include <algorithm>
+
+#include "platform/fields.h"
+
+void blank(std::string& text) { std::fill(text.begin(), text.end(), ' '); }
+
+void lalign(std::string& text) {
+  std::size_t f = text.find_first_not_of(' ');
+  if (f == std::string::npos || f == 0) return;
+  std::size_t L = text.size();
+  text = text.substr(f) + std::string(f, ' ');
+  text.resize(L);
+}
+
+void intfrm(std::string& answer, std::string& layout) {
+  std::size_t L = answer.size();
+  std::size_t first = answer.find_first_not_of(' ');
+  std::size_t b = first == std::string::npos ? 0 : first;
+  std::size_t N = static_cast<std::size_t>(std::count_if(answer.begin(), answer.end(), [](char c) { return c != ' '; }));
+  if (b >= 1) {
+    // The block of N characters from the first non-blank, wherever the
+    // other non-blanks stand.
+    std::string block = answer.substr(b, N);
+    block.resize(L, ' ');
+    answer = block;
+  }
+  layout = fmt_a("(i" + std::to_string(N) + ")", 20);
+}
+
+void stringclean(std::string& text, int n) {
+  std::size_t limit = std::min(text.size(), static_cast<std::size_t>(n));
+  std::string kept;
+  for (std::size_t i = 0; i < limit; ++i)
+    if (text[i] != ' ') kept += text[i];
+  kept.resize(limit, ' ');
+  text.replace(0, limit, kept);
+}
+
+bool menu_number(std::string answer, int& value) {
+  std::string layout;
+  intfrm(answer, layout);
+  // The layout "(iN)" reads the first N characters, N the non-blank count;
+  // "(i0)" reads no field at all and the read fails.
+  std::size_t N = static_cast<std::size_t>(std::count_if(answer.begin(), answer.end(), [](char c) { return c != ' '; }));
+  if (N == 0) return false;
+  long long v;
+  if (!read_int_field(std::string_view(answer).substr(0, N), v) || v < -2147483647LL || v > 2147483647LL) return false;
+  value = static_cast<int>(v);
+  return true;
+}
