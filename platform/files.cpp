@@ -88,8 +88,13 @@ void line_back(std::FILE* f, long mark) {
   if (std::fseek(f, mark, SEEK_SET) != 0) io_failure("positioning in a file failed");
 }
 
-void end_run(int status) {
+void flush_all() {
   console_flush();
+  for (std::FILE* f : open_files()) std::fflush(f);
+}
+
+void end_run(int status) {
+  flush_all();
   auto& files = open_files();
   for (std::FILE* f : files) std::fclose(f);
   files.clear();

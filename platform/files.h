@@ -32,6 +32,10 @@ bool read_line(std::FILE* f, std::string& line);
 long line_mark(std::FILE* f);
 void line_back(std::FILE* f, long mark);
 
+// Flushes the console and every open file: before anything that may end
+// the process outside the program's control (the plotting library).
+void flush_all();
+
 // Ends the run: flushes the console, flushes and closes every open file and
 // exits with the status. 0 is a normal end or the user's own quit.
 [[noreturn]] void end_run(int status);
