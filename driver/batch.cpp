@@ -226,4 +226,9 @@ void storage_init(Storage& s) {
   s.store = series_store(s.series_storage);
   s.index_storage.assign(static_cast<std::size_t>(MAXYEARS) * MAXSERIES, MISSING);
   s.indexmatrix = Mat<float>{s.index_storage.data(), MAXYEARS, MAXSERIES};
+  s.saved_storage.assign(static_cast<std::size_t>(MAXYEARS) * MAXSERIES, MISSING);
+  s.savedwidths = Mat<float>{s.saved_storage.data(), MAXYEARS, MAXSERIES};
+  s.work_storage.assign(2 * static_cast<std::size_t>(MAXYEARS), 0.0f);
+  s.seriesvec = Vec<float>{s.work_storage.data(), MAXYEARS};
+  s.curvevec = Vec<float>{s.work_storage.data() + MAXYEARS, MAXYEARS};
 }

@@ -16,6 +16,11 @@ struct Storage {
   SeriesSet store;  // ringwidths, yeartable, seriesid, titles, NS
   std::vector<float> index_storage;
   Mat<float> indexmatrix;  // MAXYEARS x MAXSERIES, calendar rows
+  std::vector<float> saved_storage;
+  Mat<float> savedwidths;  // MAXYEARS x MAXSERIES, ring-aligned: the prepared data set every pass starts from
+  std::vector<float> work_storage;
+  Vec<float> seriesvec;  // MAXYEARS work vectors lent to the routines
+  Vec<float> curvevec;
 };
 
 // The processing options, chosen on data set 1 and kept for the run.
@@ -46,6 +51,21 @@ struct RunState {
   std::FILE* outlog = nullptr;
   std::FILE* datafile = nullptr;
   std::FILE* rejectlist = nullptr;
+  // Data-set preparation and series selection: the choices of data set 1,
+  // kept for the run, and what they leave for the steps after them.
+  int radialflag = 0;   // 1: every series divided by its mean
+  int residflag = 0;    // 0 ratios, 1 residuals
+  int powerflag = 0;    // 1: power transformation before each pass
+  int indexmethod = 1;  // 1 ratios, 2 residuals, 3 residuals of power-transformed data
+  int IFY = 0;
+  int ILY = 0;
+  int NYR = 0;
+  int segstats[5] = {};   // MIN, 25%, MED, 75%, MAX of the segment lengths
+  int segcounts[5] = {};  // the series counted for each of them
+  char cencode = '1';     // series selection "1" to "7"
+  int selvalue = 0;       // the value typed for it
+  int comstart = 0;       // the common period of selection "7"
+  int comend = 0;
   Options opt;
 };
 
