@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "driver/chronfiles.h"
+#include "driver/options.h"
+#include "driver/passes.h"
 #include "platform/console.h"
 #include "platform/fields.h"
 #include "platform/files.h"
@@ -55,10 +58,6 @@ void open_batch_files(RunState& run) {
     run.batchfiles[k] = open_write(BATCHNAMES[k]);
     if (!run.batchfiles[k]) io_failure(std::string(" Cannot open the batch chronology file ") + BATCHNAMES[k]);
   }
-}
-
-void close_batch_files(RunState& run) {
-  for (std::FILE*& f : run.batchfiles) close_file(f);
 }
 
 void open_list_file(RunState& run) {
@@ -168,7 +167,24 @@ void ask_plotting_off(RunState& run) {
 void questions_after_dataset(RunState& run) {
   if (run.plotflag == 1) ask_same_way(run);
   report_same_way(run);
+  reset_stabilization(run.opt);
   if (run.datasetno == 1) ask_plotting_off(run);
+}
+
+// The options, the passes (again for every other curve fit the user asks
+// for) and the chronology files of a prepared data set.
+void standardize(Storage& storage, RunState& run) {
+  const int medianseg = run.segstats[2];
+  detrending_options(run, medianseg);
+  if (!engine_accepts(storage, run)) {
+    close_file(run.outlog);
+    return;
+  }
+  do {
+    pass_loop(storage, run);
+    // The spectra of the stabilized chronologies belong here.
+  } while (another_fit(run, medianseg));
+  chronfiles(storage, run);
 }
 
 // One list line from its name to the questions after it.
@@ -181,6 +197,7 @@ void one_dataset(Storage& storage, RunState& run) {
   if (run.plotflag == 1) pause("Hit <RET> to continue and signal free your heart away");
   open_data_file(run);
   clear_matrices(storage);
+  standardize(storage, run);
   questions_after_dataset(run);
 }
 
@@ -199,6 +216,10 @@ std::string log_name(const std::string& stem, const std::string& version) {
   std::string name = fmt_a(stem + "_out_v" + version + ".txt", 80);
   stringclean(name, 80);
   return without_trailing_blanks(name);
+}
+
+void close_batch_files(RunState& run) {
+  for (std::FILE*& f : run.batchfiles) close_file(f);
 }
 
 void log_line(RunState& run, const std::string& line) { write_line(run.outlog, line); }
@@ -222,6 +243,39 @@ void orvalo_main(Storage& storage, RunState& run) {
   normal_end(run);
 }
 
+namespace {
+
+// The engine's arrays, each cut from one of two blocks.
+void engine_storage_init(Storage& s) {
+  const int Y = MAXYEARS;
+  const int matcols[] = {2, 2, 2, 2, 101, 3, 7, 5};
+  std::size_t reals = static_cast<std::size_t>(2001) * 3 + MAXSERIES;
+  for (int c : matcols) reals += static_cast<std::size_t>(Y) * c;
+  s.engine_storage.assign(reals, 0.0f);
+  float* p = s.engine_storage.data();
+  auto mat = [&p](int rows, int cols) {
+    Mat<float> m{p, rows, cols};
+    p += static_cast<std::size_t>(rows) * cols;
+    return m;
+  };
+  s.stdchron = mat(Y, 2);
+  s.firststdchron = mat(Y, 2);
+  s.sfchron = mat(Y, 2);
+  s.stabchron = mat(Y, 2);
+  s.iterchrons = mat(Y, 101);
+  s.rbarchron = mat(Y, 3);
+  s.rbarwin = mat(Y, 7);
+  s.rbaryear = mat(Y, 5);
+  s.spectra = mat(2001, 3);
+  s.curvefloor = mat(MAXSERIES, 1).col(1);
+  s.engine_ints.assign(2 * static_cast<std::size_t>(Y) + MAXSERIES, 0);
+  s.SSize = Vec<int>{s.engine_ints.data(), Y};
+  s.stiffvec = Vec<int>{s.engine_ints.data() + Y, Y};
+  s.pithoffset = Vec<int>{s.engine_ints.data() + 2 * Y, MAXSERIES};
+}
+
+}  // namespace
+
 void storage_init(Storage& s) {
   s.store = series_store(s.series_storage);
   s.index_storage.assign(static_cast<std::size_t>(MAXYEARS) * MAXSERIES, MISSING);
@@ -231,4 +285,5 @@ void storage_init(Storage& s) {
   s.work_storage.assign(2 * static_cast<std::size_t>(MAXYEARS), 0.0f);
   s.seriesvec = Vec<float>{s.work_storage.data(), MAXYEARS};
   s.curvevec = Vec<float>{s.work_storage.data() + MAXYEARS, MAXYEARS};
+  engine_storage_init(s);
 }

@@ -16,6 +16,9 @@ std::string stem_of(const std::string& dataname);
 // the version text and ".txt".
 std::string log_name(const std::string& stem, const std::string& version);
 
+// Closes the four batch chronology files (every end of the run).
+void close_batch_files(RunState& run);
+
 // One line into the data set's output log.
 void log_line(RunState& run, const std::string& line);
 // An empty line, then the line, into the output log.

@@ -21,13 +21,43 @@ struct Storage {
   std::vector<float> work_storage;
   Vec<float> seriesvec;  // MAXYEARS work vectors lent to the routines
   Vec<float> curvevec;
+  // The engine's arrays, lent to it on every pass (calendar rows).
+  std::vector<float> engine_storage;
+  Mat<float> stdchron;       // MAXYEARS x 2: standard chronology, spread
+  Mat<float> firststdchron;  // MAXYEARS x 2: as first built on a first pass
+  Mat<float> sfchron;        // MAXYEARS x 2: signal-free chronology, spread
+  Mat<float> stabchron;      // MAXYEARS x 2: stabilized standard, signal-free
+  Mat<float> iterchrons;     // MAXYEARS x 101: the chronology of every iteration
+  Mat<float> rbarchron;      // MAXYEARS x 3
+  Mat<float> rbarwin;        // MAXYEARS x 7
+  Mat<float> rbaryear;       // MAXYEARS x 5
+  Mat<float> spectra;        // 2001 x 3: frequency, two powers
+  Vec<float> curvefloor;     // MAXSERIES: lower bound of fitted curves
+  std::vector<int> engine_ints;
+  Vec<int> SSize;       // MAXYEARS: sample depth per year
+  Vec<int> stiffvec;    // MAXYEARS: per-year spline stiffness
+  Vec<int> pithoffset;  // MAXSERIES: rings missing to the pith
 };
 
-// The processing options, chosen on data set 1 and kept for the run.
+// The processing options, chosen on data set 1 and kept for the run (the
+// curve fit and its parameters also per data set). All start at zero.
 struct Options {
-  int fitopt = 0;
-  int stabopt = 0;
-  int endflag = 0;
+  int fitopt = 0;       // curve-fit code
+  int stabopt = 0;      // additional spline stabilization; back to 1 after a data set
+  int endflag = 0;      // age-dependent spline: 1 forces a non-increasing end
+  int savedendflag = 0;  // the last end answer, to which endflag goes back
+  float alpha = 0.0f;   // super-smoother bass control
+  int splinestart = 0;  // start stiffness of the age-dependent spline
+  int rcswindow = 0;    // window of the regional-curve smoothers
+  int meantype = 0;     // 1 arithmetic, 2 Tukey biweight
+  int rbarwindow = 0;   // running-RBAR window; 0 = no stabilization
+  float cvthreshold = 0.0f;  // signal-free convergence threshold
+  char fitlock = ' ';
+  char sfrescale = ' ';
+  char diffspline = ' ';
+  char fasttest = ' ';
+  char chronadjust = ' ';
+  char mediantest = ' ';
 };
 
 struct RunState {
@@ -39,6 +69,7 @@ struct RunState {
   int pithflag = 0;
   int rcsagain = 0;
   int retrycount = 0;
+  int sfiter = 0;  // the engine's iteration count, as the last pass left it
   int inputfmt = 0;  // kept by the loader between data sets
   int loaderr = 0;
   char sameway = '\0';  // no answer yet: the curve-fit menu is shown

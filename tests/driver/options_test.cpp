@@ -1,0 +1,256 @@
+// The detrending options dialogue, fed from strings: the curve-fit menu and
+// its questions, the run options of data set 1, and the output-log report.
+#include "driver/options.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "platform/console.h"
+#include "platform/files.h"
+#include "tests/support/program.h"
+
+namespace {
+
+struct Dialogue {
+  TempDir dir;
+  std::istringstream in;
+  std::ostringstream out;
+  RunState run;
+  explicit Dialogue(const std::string& input, int datasetno = 1) : in(input) {
+    console_bind(in, out);
+    run.version = "OrvaloBatch    ";
+    run.datasetno = datasetno;
+    run.outlog = open_write(dir.file("log.txt"));
+  }
+  ~Dialogue() {
+    console_bind(std::cin, std::cout);
+    close_file(run.outlog);
+  }
+  std::vector<std::string> log() {
+    close_file(run.outlog);
+    return lines_of(dir.read("log.txt"));
+  }
+  // How often a console line was shown.
+  int shown(const std::string& line) const {
+    int count = 0;
+    for (const std::string& l : lines_of(out.str())) count += l.find(line) != std::string::npos;
+    return count;
+  }
+};
+
+const std::string CRITERIA[] = {
+    "",
+    " KESH CONVERGENCE CRITERIA USED - SHOULD BE FASTER TO CONVERGE",
+    "",
+    " FOR SPLINE AND FRIEDMAN FLEXIBLE CURVE FITS A COUNT-WEIGHTED CONVERGENCE CRITERION IS USED.",
+    " THIS SPEEDS CONVERGENCE AND REDUCES THE CHANCES OF EXCESSIVE SIGNAL FREE ITERATIONS.",
+};
+
+TEST(OptionsTest, EmptyAnswersTakeEveryDefault) {
+  Dialogue d("\n\n\n\n\n\n\n");
+  detrending_options(d.run, 120);
+  const Options& o = d.run.opt;
+  EXPECT_EQ(o.fitopt, 8);
+  EXPECT_EQ(o.splinestart, 50);
+  EXPECT_EQ(o.endflag, 0);
+  EXPECT_EQ(o.meantype, 2);
+  EXPECT_EQ(o.rbarwindow, 51);
+  EXPECT_EQ(o.stabopt, 1);
+  EXPECT_FLOAT_EQ(o.cvthreshold, 0.0001f);
+  EXPECT_EQ(o.fitlock, 'n');
+  for (char c : {o.sfrescale, o.diffspline, o.fasttest, o.chronadjust, o.mediantest}) EXPECT_EQ(c, 'y');
+  std::vector<std::string> expected = {
+      "",
+      " CURVE FIT OPTION AT THE BEGINNING:",
+      " AGE-DEPENDENT SPLINE WITH END INCREASING ALLOWED AND START:  OPT    8   50 YEARS",
+      "",
+      " TUKEY ROBUST BIWEIGHT MEAN CHRONOLOGY CALCULATED:      2",
+      "",
+      " RUNNING RBAR WINDOW WIDTH FOR VARIANCE STABILIZATION:    51",
+      "",
+      " ADDITIONAL SPLINE VARIANCE STABILIZATION OPTION: AGE-DEPENDENT SPLINE",
+  };
+  expected.insert(expected.end(), std::begin(CRITERIA), std::end(CRITERIA));
+  EXPECT_EQ(d.log(), expected);
+}
+
+TEST(OptionsTest, MenuLayoutPutsTheCodesAtTheirColumns) {
+  Dialogue d("6\n\n\n\n\n");
+  detrending_options(d.run, 120);
+  const auto lines = lines_of(d.out.str());
+  ASSERT_GE(lines.size(), 16u);
+  EXPECT_EQ(lines[0], "");
+  EXPECT_EQ(lines[1], " General Curve fit options:");
+  EXPECT_EQ(lines[2], "");
+  EXPECT_EQ(lines[3], " Spline percent N filter (variable)  .le.  -10");
+  EXPECT_EQ(lines[4], " Friedman variable span smoother            -5");
+  EXPECT_EQ(lines[6], " Raw data average, followed by Opt 6         0");
+  EXPECT_EQ(lines[12], " Age-dependent spline smoothing             <8>");
+  EXPECT_EQ(lines[14], " Spline filter in years (fixed .ge. 10)     10");
+  EXPECT_EQ(lines[15].substr(0, 53), " Opt <8> is default, hit <RET> for it            ==> ");
+  EXPECT_EQ(lines[15].find("==> "), 49u);
+}
+
+// Only codes with a fit (and 9, the median segment length) are taken; any
+// other number shows the menu again.
+TEST(OptionsTest, MenuAsksAgainForCodesWithoutAFit) {
+  for (int code : {-9, -4, -3, -2, -1, 5, 7}) EXPECT_FALSE(fitopt_admissible(code)) << code;
+  for (int code : {-100, -10, -5, 0, 1, 2, 3, 4, 6, 8, 9, 10, 300}) EXPECT_TRUE(fitopt_admissible(code)) << code;
+  Dialogue d("5\n7\n-2\nx\n3\n\n\n\n\n", 1);
+  detrending_options(d.run, 120);
+  EXPECT_EQ(d.run.opt.fitopt, 3);
+  EXPECT_EQ(d.shown(" General Curve fit options:"), 5);
+  EXPECT_EQ(d.log()[2], " LINEAR REGRESSION ANY SLOPE:  OPT    3");
+}
+
+struct FitCase {
+  const char* answers;  // the menu answer and its follow-up questions
+  int medianseg;
+  int fitopt;
+  const char* report;  // the log line after "CURVE FIT OPTION AT THE BEGINNING:"
+};
+
+TEST(OptionsTest, FollowUpQuestionsAndReports) {
+  const FitCase cases[] = {
+      {"-5\n12\n3\n", 0, -5, " FRIEDMAN VARIABLE SPAN SMOOTHER AND ALPHA:  OPT   -5    3"},
+      {"-5\n\n", 0, -5, " FRIEDMAN VARIABLE SPAN SMOOTHER AND ALPHA:  OPT   -5    7"},
+      {"8\n30\n2\n1\n", 0, 8, " AGE-DEPENDENT SPLINE WITH NO END INCREASING ALLOWED AND START:  OPT    8   30 YEARS"},
+      {"9\n", 137, 137, " SPLINE FILTER IN YEARS (FIXED) .GE. 10:  OPT  137"},
+      {"9\n", 8, 10, " SPLINE FILTER IN YEARS (FIXED) .GE. 10:  OPT   10"},
+      {"-33\n", 0, -33, " SPLINE PCT N FILTER (VARIABLE) .LE. -10:  OPT  -33"},
+      {"0\n", 0, 0, " NO DETRENDING (MEAN OF RAW DATA):  OPT    0"},
+      {"1\n", 0, 1, " NEG EXPON/LINEAR ANY SLOPE:  OPT    1"},
+      {"2\n", 0, 2, " NEG EXPON/LINEAR NEG SLOPE:  OPT    2"},
+      {"4\n", 0, 4, " LINEAR REGRESSION NEG SLOPE:  OPT    4"},
+  };
+  for (const FitCase& c : cases) {
+    Dialogue d(c.answers, 2);  // a later data set: no run options asked
+    d.run.rcsflag = 1;
+    d.run.rcsagain = 1;
+    detrending_options(d.run, c.medianseg);
+    EXPECT_EQ(d.run.opt.fitopt, c.fitopt) << c.answers;
+    EXPECT_EQ(d.run.rcsflag, 0);
+    EXPECT_EQ(d.run.rcsagain, 0);
+    EXPECT_EQ(d.log()[2], c.report) << c.answers;
+  }
+}
+
+TEST(OptionsTest, AlphaOutOfRangeAndSplineEndAreAskedAgain) {
+  Dialogue d("-5\n12\n-1\n9\n", 2);
+  fitmenu(d.run, 0);
+  EXPECT_FLOAT_EQ(d.run.opt.alpha, 9.0f);
+  EXPECT_EQ(d.shown(" Friedman tweeter not in admissible range"), 2);
+  Dialogue e("8\n\n2\nx\n1\n", 2);
+  fitmenu(e.run, 0);
+  EXPECT_EQ(e.run.opt.endflag, 1);
+  EXPECT_EQ(e.run.opt.savedendflag, 1);
+  EXPECT_EQ(e.shown(" Allow the spline to incease at the end"), 3);
+}
+
+struct RbarCase {
+  const char* answers;  // RBAR answers, then the stabilization answer if asked
+  int rbarwindow;
+  int stabopt;
+  int refusals;  // "must be .ge. 25" messages
+  int stabasks;  // times the stabilization question was shown
+  const char* stablog;
+};
+
+TEST(OptionsTest, RbarWindowAndStabilization) {
+  const RbarCase cases[] = {
+      {" 30\n\n", 511, 1, 0, 1, " ADDITIONAL SPLINE VARIANCE STABILIZATION OPTION: AGE-DEPENDENT SPLINE"},
+      {"30\n0\n", 31, 0, 0, 1, " ADDITIONAL SPLINE VARIANCE STABILIZATION OPTION - STANDARD SPLINE:     0"},
+      {"25\n5\n-1\n-10\n", 25, -10, 0, 3, " ADDITIONAL SPLINE VARIANCE STABILIZATION OPTION - STANDARD SPLINE:   -10"},
+      {"24\n-30\n101\n10\n", 101, 10, 2, 1, " ADDITIONAL SPLINE VARIANCE STABILIZATION OPTION - STANDARD SPLINE:    10"},
+      {"0\n", 0, 0, 0, 0, " ADDITIONAL SPLINE VARIANCE STABILIZATION OPTION - STANDARD SPLINE:     0"},
+  };
+  for (const RbarCase& c : cases) {
+    // Code 6, the mean, the RBAR questions, then the default convergence.
+    Dialogue d(std::string("6\n\n") + c.answers + "\n");
+    detrending_options(d.run, 0);
+    EXPECT_EQ(d.run.opt.rbarwindow, c.rbarwindow) << c.answers;
+    EXPECT_EQ(d.run.opt.stabopt, c.stabopt) << c.answers;
+    EXPECT_EQ(d.shown(" Running RBAR window width must be .ge. 25"), c.refusals) << c.answers;
+    EXPECT_EQ(d.shown(" Running RBAR window width increased to make it odd: "), c.rbarwindow == 31 || c.rbarwindow == 511 ? 1 : 0);
+    EXPECT_EQ(d.shown(" Running RBAR variance stabilization skipped"), c.rbarwindow == 0 ? 1 : 0);
+    EXPECT_EQ(d.shown(" Additional spline variance stabilization?"), c.stabasks) << c.answers;
+    const auto log = d.log();
+    ASSERT_GE(log.size(), 9u);
+    EXPECT_EQ(log[8], c.stablog) << c.answers;
+  }
+}
+
+TEST(OptionsTest, MeanJudgedByItsFirstCharacter) {
+  for (auto [answer, meantype] : {std::pair{"12", 1}, {"2x", 2}, {"", 2}, {" 1", 2}}) {
+    Dialogue d(std::string("6\n") + answer + "\n0\n\n");
+    detrending_options(d.run, 0);
+    EXPECT_EQ(d.run.opt.meantype, meantype) << answer;
+    EXPECT_EQ(d.log()[4], meantype == 1 ? " NON-ROBUST ARITHMETIC MEAN CHRONOLOGY CALCULATED:      1"
+                                        : " TUKEY ROBUST BIWEIGHT MEAN CHRONOLOGY CALCULATED:      2");
+  }
+}
+
+TEST(OptionsTest, ConvergenceMenu) {
+  for (auto [answers, threshold] : {std::pair{"1\n", 0.0005f}, {"2\n", 0.0001f}, {"x\n3\nabc\n3\n\n0.002\n", 0.002f}}) {
+    Dialogue d(std::string("6\n\n0\n") + answers);
+    detrending_options(d.run, 0);
+    EXPECT_FLOAT_EQ(d.run.opt.cvthreshold, threshold) << answers;
+  }
+}
+
+// A later data set is asked nothing but reports every option; its threshold
+// goes back to 0.0001. "Same way" keeps the curve fit without the menu.
+TEST(OptionsTest, LaterDataSetKeepsTheOptions) {
+  Dialogue d("", 2);
+  d.run.sameway = 'y';
+  d.run.opt = Options{-5, 1, 0, 0, 4.0f, 50, 0, 1, 0, 0.0005f};
+  detrending_options(d.run, 0);
+  EXPECT_EQ(d.out.str(), "");
+  EXPECT_EQ(d.run.opt.fitopt, -5);
+  EXPECT_FLOAT_EQ(d.run.opt.cvthreshold, 0.0001f);
+  const auto log = d.log();
+  EXPECT_EQ(log[2], " FRIEDMAN VARIABLE SPAN SMOOTHER AND ALPHA:  OPT   -5    4");
+  EXPECT_EQ(log[4], " NON-ROBUST ARITHMETIC MEAN CHRONOLOGY CALCULATED:      1");
+  EXPECT_EQ(log[6], " RUNNING RBAR WINDOW WIDTH FOR VARIANCE STABILIZATION:     0");
+}
+
+TEST(OptionsTest, ResetAfterADataSet) {
+  Options o;
+  o.stabopt = 20;
+  o.endflag = 0;
+  o.savedendflag = 1;
+  reset_stabilization(o);
+  EXPECT_EQ(o.stabopt, 1);
+  EXPECT_EQ(o.endflag, 1);
+}
+
+// "/" quits the run (status 0); an inadmissible mean ends it as an error.
+TEST(OptionsTest, EndsOfTheDialogue) {
+  const std::pair<const char*, int> ends[] = {{"/\n", 0}, {"8\n/\n", 0}, {"6\n/\n", 0}, {"6\n\n/\n", 0},
+                                              {"6\n\n\n/\n", 0}, {"6\n\n\n\n/\n", 0}, {"6\nx\n\n", 1}};
+  for (auto [answers, status] : ends) {
+    EXPECT_EXIT(
+        {
+          Dialogue d(answers);
+          detrending_options(d.run, 0);
+        },
+        testing::ExitedWithCode(status), "")
+        << answers;
+  }
+}
+
+// The message of an inadmissible mean, read from the error output.
+TEST(OptionsTest, InadmissibleMeanMessage) {
+  EXPECT_EXIT(
+      {
+        Dialogue d("6\nx\n\n");
+        console_bind(d.in, std::cerr);
+        detrending_options(d.run, 0);
+      },
+      testing::ExitedWithCode(1),
+      "\n Mean index choice not admissible\n\n Abnormal termination of program Orvalo_ OrvaloBatch    \n\n Hit "
+      "RETURN to Quit$");
+}
+
+}  // namespace
