@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-#include "driver/chronfiles.h"
 #include "driver/options.h"
-#include "driver/passes.h"
 #include "platform/console.h"
 #include "platform/fields.h"
 #include "platform/files.h"
@@ -171,22 +169,6 @@ void questions_after_dataset(RunState& run) {
   if (run.datasetno == 1) ask_plotting_off(run);
 }
 
-// The options, the passes (again for every other curve fit the user asks
-// for) and the chronology files of a prepared data set.
-void standardize(Storage& storage, RunState& run) {
-  const int medianseg = run.segstats[2];
-  detrending_options(run, medianseg);
-  if (!engine_accepts(storage, run)) {
-    close_file(run.outlog);
-    return;
-  }
-  do {
-    pass_loop(storage, run);
-    // The spectra of the stabilized chronologies belong here.
-  } while (another_fit(run, medianseg));
-  chronfiles(storage, run);
-}
-
 // One list line from its name to the questions after it.
 void one_dataset(Storage& storage, RunState& run) {
   run.stem = stem_of(run.dataname);
@@ -197,7 +179,6 @@ void one_dataset(Storage& storage, RunState& run) {
   if (run.plotflag == 1) pause("Hit <RET> to continue and signal free your heart away");
   open_data_file(run);
   clear_matrices(storage);
-  standardize(storage, run);
   questions_after_dataset(run);
 }
 
