@@ -1,0 +1,292 @@
+#include "series/trrw.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/fields.h"
+#include "platform/files.h"
+#include "series/layout.h"
+#include "series/texthelpers.h"
+
+namespace {
+
+constexpr int LINELEN = 100;
+
+// The next line of the file cut or padded to 100 characters; false at the end.
+bool read_text_line(std::FILE* f, std::string& line) {
+  if (!read_line(f, line)) return false;
+  line.resize(LINELEN, ' ');
+  return true;
+}
+
+// Columns first..last (1-based) of a line.
+std::string_view columns(const std::string& line, int first, int last) {
+  return std::string_view(line).substr(static_cast<std::size_t>(first - 1),
+                                       static_cast<std::size_t>(last - first + 1));
+}
+
+bool int_columns(const std::string& line, int first, int last, long long& v) {
+  return read_int_field(columns(line, first, last), v);
+}
+
+bool blank_columns(const std::string& line, int first, int last) {
+  return columns(line, first, last).find_first_not_of(' ') == std::string_view::npos;
+}
+
+// Position of a year in its decade line, 1 to 10.
+int decade_position(int year) {
+  if (year >= 0) return year % 10 + 1;
+  int r = -(year % 10);
+  return r == 0 ? 1 : 11 - r;
+}
+
+// A value in thousandths, rounded half away from zero; values too large for
+// any field keep a size that the field writes as asterisks.
+long long thousandths(float value) {
+  float scaled = value * 1000.0f;
+  if (!std::isfinite(scaled) || std::fabs(scaled) > 1.0e15f) return 1000000000000000LL;
+  return static_cast<long long>(std::round(static_cast<double>(scaled)));
+}
+
+// Identifier and year of a written line: the year field widens to the left
+// for long negative years. `idlen` is the normal identifier length.
+std::string id_and_year(const std::string& id, int year, int idlen) {
+  int extra = (year == -1000 || year <= -10000) ? 2 : (year < -1000 ? 1 : 0);
+  return fmt_a(id, idlen - extra) + fmt_i(year, 4 + extra);
+}
+
+// The identifier length of a line being read: a "-" where a widened year
+// field begins picks the shorter identifier.
+int read_id_length(const std::string& line, int idlen) {
+  if (line[static_cast<std::size_t>(idlen - 1)] == '-') return idlen - 1;
+  if (line[static_cast<std::size_t>(idlen - 2)] == '-') return idlen - 2;
+  return idlen;
+}
+
+// One decadal data line as read: identifier, year and the ten fields
+// (values, and depths for the index format).
+struct DecadeLine {
+  std::string id;
+  long long year = 0;
+  long long value[10] = {};
+  long long depth[10] = {};
+};
+
+bool parse_ring_line(const std::string& line, DecadeLine& d) {
+  int idlen = read_id_length(line, 8);
+  d.id = fmt_a(line.substr(0, static_cast<std::size_t>(idlen)), 8);
+  if (!int_columns(line, idlen + 1, 12, d.year)) return false;
+  for (int k = 0; k < 10; ++k)
+    if (!int_columns(line, 13 + 6 * k, 18 + 6 * k, d.value[k])) return false;
+  return true;
+}
+
+bool parse_index_line(const std::string& line, DecadeLine& d) {
+  int idlen = read_id_length(line, 6);
+  d.id = fmt_a(line.substr(0, static_cast<std::size_t>(idlen)), 8);
+  if (!int_columns(line, idlen + 1, 10, d.year)) return false;
+  for (int k = 0; k < 10; ++k) {
+    if (!int_columns(line, 11 + 7 * k, 14 + 7 * k, d.value[k])) return false;
+    if (!int_columns(line, 15 + 7 * k, 17 + 7 * k, d.depth[k])) return false;
+  }
+  return true;
+}
+
+void echo_line(std::FILE* echounit, std::string_view text) {
+  if (echounit) write_line(echounit, text);
+}
+
+// A header line of the call: shown, echoed, and the first three stored.
+void header_line(TrrwArgs& a, const std::string& line, int headers) {
+  if (headers == 1) {
+    say_empty();
+    say(" title of data:");
+    echo_line(a.echounit, "");
+    echo_line(a.echounit, "         title of data:");
+    a.title = line;
+  }
+  if (headers <= 3 && a.titles.n >= headers) a.titles(headers) = line;
+  say(" " + line);
+  echo_line(a.echounit, " " + line);
+}
+
+// The self-describing block at the current line.
+void read_block(TrrwArgs& a, long mark) {
+  line_back(a.unit, mark);
+  datar(a.title, a.n, a.values, a.firstyear, a.unit, a.capacity);
+  a.id = a.title.substr(0, 8);
+  if (a.echounit) {
+    echo_line(a.echounit, "");
+    echo_line(a.echounit, "         title of data:  " + a.title);
+    echo_line(a.echounit, "");
+  }
+}
+
+// Takes the fields of one data line into the series. True when the series
+// has ended (end marker, or more values than it may hold: then n is 0).
+bool take_values(TrrwArgs& a, const DecadeLine& d, int p, bool index, int capacity) {
+  // Ring widths: the first line of a series holds its 11 - p values in
+  // fields 1 on; indices: every line holds its positions in place.
+  int first = index ? p : 1, last = index ? 10 : 11 - p;
+  for (int f = first; f <= last; ++f) {
+    long long v = d.value[f - 1];
+    if (index ? v > 9989 : (v == 999 || v == -9999)) {
+      if (v == -9999)
+        for (int i = 1; i <= a.n; ++i) a.values(i) = a.values(i) * 0.1f;
+      return true;
+    }
+    if (a.n >= capacity) {
+      a.n = 0;
+      return true;
+    }
+    ++a.n;
+    if (index) {
+      a.values(a.n) = static_cast<float>(v) * 0.001f;
+      if (a.depth.n >= a.n) a.depth(a.n) = static_cast<int>(d.depth[f - 1]);
+    } else {
+      a.values(a.n) = static_cast<float>(v) * 0.01f;
+    }
+  }
+  return false;
+}
+
+void read_series(TrrwArgs& a, bool index) {
+  blank(a.title);
+  a.n = 0;
+  a.state = std::max(a.state, 0) + 1;
+  if (a.state == 1)
+    for (int k = 1; k <= a.titles.n; ++k) blank(a.titles(k));
+  int capacity = std::min(a.capacity, a.values.n);
+  int headers = 0, datalines = 0;
+  std::string line;
+  for (;;) {
+    long mark = line_mark(a.unit);
+    if (!read_text_line(a.unit, line)) {
+      a.n = -999;
+      a.state = -999;
+      return;
+    }
+    if (a.n == 0 && line[79] == '#') {
+      read_block(a, mark);
+      return;
+    }
+    if (index ? blank_columns(line, 7, 10) : blank_columns(line, 9, 12)) continue;
+    DecadeLine d;
+    if (!(index ? parse_index_line(line, d) : parse_ring_line(line, d))) {
+      if (++headers > 25) return;
+      header_line(a, line, headers);
+      continue;
+    }
+    int p = 1;
+    if (++datalines == 1) {
+      a.id = d.id;
+      a.firstyear = static_cast<int>(d.year);
+      p = decade_position(a.firstyear);
+    }
+    if (take_values(a, d, p, index, capacity)) return;
+  }
+}
+
+void write_ring_series(TrrwArgs& a) {
+  int year = a.firstyear;
+  int fields = 11 - decade_position(year);
+  int k = 0;
+  for (;;) {
+    std::string line = id_and_year(a.id, year, 8);
+    int written = 0;
+    bool ended = false;
+    while (written < fields && !ended) {
+      long long v = -9999;
+      if (k < a.n) {
+        v = thousandths(a.values(++k));
+        if (v == 999) v = 1000;
+      } else {
+        ended = true;
+      }
+      line += fmt_i(v, 6);
+      ++written;
+    }
+    if (written == 10) line += "  " + fmt_a(a.tag, 6);
+    write_line(a.unit, line);
+    if (ended) return;
+    year += written;
+    fields = 10;
+  }
+}
+
+void write_index_series(TrrwArgs& a) {
+  int year = a.firstyear;
+  int pos = decade_position(year);
+  bool unit_depths = a.depth.n < 1 || a.depth(1) <= 0;
+  int k = 0;
+  bool closing = false;  // the empty decade after a series that filled its line
+  for (;;) {
+    std::string line = id_and_year(a.id, year, 6);
+    int lastpos = 0;
+    for (int q = 1; q <= 10; ++q) {
+      long long v = 9990, dep = 0;
+      if (!closing && q >= pos && k < a.n) {
+        ++k;
+        v = thousandths(a.values(k));
+        dep = unit_depths ? 1 : a.depth(k);
+        lastpos = q;
+      }
+      line += fmt_i(v, 4) + fmt_i(dep, 3);
+    }
+    write_line(a.unit, line + "  " + fmt_a(a.tag, 6));
+    if (closing || (k >= a.n && lastpos < 10)) return;
+    closing = k >= a.n;
+    year = year - pos + 11;
+    pos = 1;
+  }
+}
+
+}  // namespace
+
+void trrw(TrrwArgs& a, std::string_view mode) {
+  if (mode == "mr" || mode == "ir") {
+    read_series(a, mode == "ir");
+    return;
+  }
+  blank(a.title);
+  if (a.n < 1) return;
+  if (mode == "mw") write_ring_series(a);
+  if (mode == "iw") write_index_series(a);
+}
+
+void datar(std::string& line, int& n, Vec<float> values, int& firstyear, std::FILE* unit, int capacity) {
+  line.resize(LINELEN, ' ');
+  std::string text;
+  Layout layout;
+  long long count = 0, year = 0;
+  for (;;) {
+    if (!read_text_line(unit, text)) {
+      n = -999;
+      return;
+    }
+    if (text.compare(0, 3, "n  ") != 0) line.replace(0, 80, text, 0, 80);
+    std::string_view fmt = columns(text, 23, 30);
+    if (int_columns(text, 3, 10, count) && int_columns(text, 13, 20, year) &&
+        fmt.find('(') != std::string_view::npos && fmt.find(')') != std::string_view::npos)
+      break;
+  }
+  n = static_cast<int>(count);
+  firstyear = static_cast<int>(year);
+  if (n > std::min(capacity, values.n)) {
+    n = 0;
+    return;
+  }
+  if (n < 1) return;
+  // One read of the whole block, into a work array kept for the run; values
+  // the read does not reach keep what they held.
+  static std::vector<double> work;
+  work.resize(static_cast<std::size_t>(n));
+  for (int i = 1; i <= n; ++i) work[static_cast<std::size_t>(i - 1)] = values(i);
+  LayoutStatus status = LAYOUT_BADVALUE;
+  if (layout_parse(columns(text, 23, 30), layout)) status = layout_read(layout, unit, std::span<double>(work));
+  for (int i = 1; i <= n; ++i) values(i) = static_cast<float>(work[static_cast<std::size_t>(i - 1)]);
+  if (status == LAYOUT_BADVALUE) say(">> sbr datar:  error reading data");
+  if (status == LAYOUT_END) say(">> sbr datar:  unexpected end reading data");
+}
