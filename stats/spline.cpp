@@ -1,0 +1,138 @@
+#include "stats/spline.h"
+
+#include <cmath>
+#include <numbers>
+#include <string_view>
+
+#include "platform/console.h"
+#include "platform/files.h"
+
+namespace {
+
+// Work storage of the band solver, one row per unknown u(1..m), m = n - 2.
+double prow[SPLINE_MXY];    // smoothing parameter of each row
+double l2[SPLINE_MXY];      // L(i, i-2)
+double l1[SPLINE_MXY];      // L(i, i-1)
+double dinv[SPLINE_MXY];    // 1 / L(i, i)
+double rhs[SPLINE_MXY];     // Q'y, then z, then u
+float fitted[SPLINE_MXY];   // the curve before it is handed out
+int rowstiff[SPLINE_MXY];   // stiffness of each row
+
+// The weights of the band that multiply p (R = tridiagonal(1, 4, 1) / 3).
+constexpr double RSUB = 0.33333333333333, RDIAG = 1.33333333333333;
+
+// Smoothing parameter of stiffness S: 50 % amplitude at wavelength S.
+double smoothing_parameter(int S) {
+  if (S < 1) S = 1;  // no wavelength below one year
+  const double c = std::cos(2.0 * std::numbers::pi / S);
+  return 6.0 * (c - 1.0) * (c - 1.0) / (c + 2.0);
+}
+
+// n above the work storage: the program cannot go on.
+[[noreturn]] void too_long(std::string_view enlarge) {
+  say_empty();
+  say(" *** Series too long for spline subroutine ***");
+  say(enlarge);
+  say_empty();
+  end_run(1);
+}
+
+// Band Cholesky of Q'Q + diag(p) R, row by row; false when a pivot is not
+// positive at the tolerance 1 / (16 m).
+bool decompose(int m) {
+  const double tol = 1.0 / (16.0 * m);
+  for (int i = 0; i < m; ++i) {
+    const double p = prow[i];
+    const double a2 = i >= 2 ? 1.0 : 0.0, a1 = i >= 1 ? -4.0 + RSUB * p : 0.0, a0 = 6.0 + RDIAG * p;
+    l2[i] = i >= 2 ? a2 * dinv[i - 2] : 0.0;
+    l1[i] = i >= 1 ? (a1 - (i >= 2 ? l2[i] * l1[i - 1] : 0.0)) * dinv[i - 1] : 0.0;
+    const double s = a0 - l2[i] * l2[i] - l1[i] * l1[i];
+    if (a0 + tol * s <= a0) return false;
+    dinv[i] = 1.0 / std::sqrt(s);
+  }
+  return true;
+}
+
+// L z = r, then L' u = z, in place in rhs.
+void substitute(int m) {
+  for (int i = 0; i < m; ++i) {
+    double s = rhs[i];
+    if (i >= 1) s -= l1[i] * rhs[i - 1];
+    if (i >= 2) s -= l2[i] * rhs[i - 2];
+    rhs[i] = s * dinv[i];
+  }
+  for (int i = m - 1; i >= 0; --i) {
+    double s = rhs[i];
+    if (i + 1 < m) s -= l1[i + 1] * rhs[i + 1];
+    if (i + 2 < m) s -= l2[i + 2] * rhs[i + 2];
+    rhs[i] = s * dinv[i];
+  }
+}
+
+// The spline of y(1..n) with the row stiffnesses in rowstiff: solves
+// (Q'Q + p R) u = Q'y and returns y - Q u. A failure writes only curve(1).
+void solve(int n, Vec<float> y, Vec<float> curve) {
+  const int m = n - 2;
+  for (int i = 0; i < m; ++i) {
+    prow[i] = smoothing_parameter(rowstiff[i]);
+    rhs[i] = static_cast<double>(y(i + 1)) - 2.0 * y(i + 2) + y(i + 3);
+  }
+  if (!decompose(m)) {
+    say(">> SBR Spline: matrix not positive definite");
+    curve(1) = SPLINE_FAILED;
+    return;
+  }
+  substitute(m);
+  auto u = [m](int k) { return k >= 1 && k <= m ? rhs[k - 1] : 0.0; };
+  for (int t = 1; t <= n; ++t) {
+    const double c = u(t - 2) - 2.0 * u(t - 1) + u(t);
+    fitted[t - 1] = static_cast<float>(y(t) - c);
+    if (!std::isfinite(fitted[t - 1])) {
+      curve(1) = SPLINE_FAILED;
+      return;
+    }
+  }
+  for (int t = 1; t <= n; ++t) curve(t) = fitted[t - 1];
+}
+
+// The common checks: true when the spline can be formed.
+bool spline_ok(int n, Vec<float> curve, std::string_view enlarge) {
+  if (n > SPLINE_MXY) too_long(enlarge);
+  if (n >= 4) return true;
+  curve(1) = SPLINE_SHORT;
+  return false;
+}
+
+constexpr std::string_view ENLARGE_SPLINE = "  *** enlarge mxy parameter in subroutine ***";
+constexpr std::string_view ENLARGE_VARIANT = "  *** Enlarge mxy parameter in subroutine ***";
+
+}  // namespace
+
+bool spline_failed(Vec<float> curve) { return curve(1) == SPLINE_SHORT || curve(1) == SPLINE_FAILED; }
+
+void spline(int n, Vec<float> y, Vec<float> curve, float& p, int S) {
+  if (!spline_ok(n, curve, ENLARGE_SPLINE)) return;
+  p = static_cast<float>(smoothing_parameter(S));
+  for (int i = 0; i < n - 2; ++i) rowstiff[i] = S;
+  solve(n, y, curve);
+}
+
+void spline1(int n, Vec<float> y, Vec<float> curve, int S) {
+  if (!spline_ok(n, curve, ENLARGE_VARIANT)) return;
+  for (int i = 0; i < n - 2; ++i) {
+    // 8: a fixed 20 years; 9: one year more per row from 9, at most n
+    const int grown = 9 + i;
+    rowstiff[i] = S == 8 ? 20 : S == 9 ? (grown < n ? grown : n) : S;
+  }
+  solve(n, y, curve);
+}
+
+void spline2(int n, Vec<float> y, Vec<float> curve, Vec<int> stiffness) {
+  if (!spline_ok(n, curve, ENLARGE_VARIANT)) return;
+  for (int i = 0; i < n - 2; ++i) rowstiff[i] = stiffness(i + 1);
+  solve(n, y, curve);
+}
+
+void lsmake(int n, int start, Vec<int> stiffness) {
+  for (int i = 1; i <= n; ++i) stiffness(i) = start + (i - 1);
+}
