@@ -1,0 +1,25 @@
+// The column formats: plain columns of numbers read in free format (items
+// separated by blanks or commas, empty lines passed over, a quoted item
+// taken without its quotes).
+//
+// rd1col: series after series, an identifier line, a first-year line and
+// one value a line. rdmcol: a table with a year column and one column per
+// series, its first record the identifiers, empty cells holding a sentinel.
+// Both fill the store as the decadal reader does, values as they stand in
+// the file, the totals in row NS+1 of the year table, and return true when
+// the data were read.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "series/store.h"
+
+bool rd1col(SeriesSet& s, std::FILE* unit);
+bool rdmcol(SeriesSet& s, std::FILE* unit);
+
+// The next `count` free-format items from the lines of the file: a line
+// with fewer continues on the next, items left over on the last line read
+// are dropped. False when the file ends first.
+bool read_file_items(std::FILE* unit, std::size_t count, std::vector<std::string>& items);

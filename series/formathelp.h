@@ -1,0 +1,12 @@
+// The format help of the input-format menu: an example screen for each
+// input format, and a preview of the data file itself.
+#pragma once
+
+#include <cstdio>
+
+// The help menu; returns when the user enters 0 or nothing. A letter opens
+// the preview of the data file.
+void dathlp(std::FILE* unit);
+// Shows the data file with numbered lines, five at a time; the file is
+// rewound whenever it returns.
+void snoop(std::FILE* unit);
