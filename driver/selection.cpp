@@ -75,49 +75,60 @@ bool found(int kept, const std::string& which) {
   return false;
 }
 
+// The choices that take one value: the prompt, the warning when nothing is
+// kept (choices 2 to 4) and the log line.
+struct ValueChoice {
+  char code;
+  const char* question;
+  const char* none;
+  const char* logline;
+};
+
+const ValueChoice VALUE_CHOICES[] = {
+    {'2', "Enter the MINIMUM segment length", "with a MINIMUM segment length of ",
+     " DATA ARE CENSORED BY MINIMUM SEGMENT LENGTH: "},
+    {'3', "Enter the MAXIMUM starting year", "that start ON or BEFORE ", " DATA ARE CENSORED BY MAXIMUM START YEAR: "},
+    {'4', "Enter the MINIMUM start year", "that start ON or AFTER ", " DATA ARE CENSORED BY MINIMUM START YEAR: "},
+    {'5', "Truncate series BEFORE a MINIMUM start year", "", " DATA ARE TRUNCATED BEFORE MINIMUM START YEAR: "},
+    {'6', "Truncate series AFTER a MAXIMUM end year", "", " DATA ARE TRUNCATED AFTER MAXIMUM END YEAR: "},
+};
+
+// The number of series the choice keeps (the truncations keep them all).
+int apply_value(char code, int v, SeriesSet& s) {
+  switch (code) {
+    case '2': return cenbyseg(v, s);
+    case '3': return cenbyify(v, s);
+    case '4': return cenayify(v, s);
+    case '5': truncate_before(s, v); break;
+    case '6': truncate_after(s, v); break;
+  }
+  return s.NS;
+}
+
+bool value_choice(RunState& run, SeriesSet& s, const ValueChoice& c) {
+  run.selvalue = ask_value(c.question);
+  if (!found(apply_value(c.code, run.selvalue, s), c.none + fmt_i(run.selvalue, 5))) return false;
+  log_after_empty(run, c.logline + fmt_i(run.selvalue, 5));
+  return true;
+}
+
+bool period_choice(RunState& run, SeriesSet& s) {
+  ask_period(run);
+  const std::string years = fmt_i(run.comstart, 5) + fmt_i(run.comend, 6);
+  if (!found(cenbycom(run.comstart, run.comend, s), "that cover the COMMON PERIOD " + years)) return false;
+  log_after_empty(run, " DATA ARE CENSORED BY COMMON START AND END YEARS: " + years);
+  return true;
+}
+
 // Runs the kept choice on the store and writes the censored-data file.
 // False when the choice kept no series (the store is then unchanged).
 bool run_choice(RunState& run, SeriesSet& s) {
-  switch (run.cencode) {
-    case '1':
-      return true;
-    case '2':
-      run.selvalue = ask_value("Enter the MINIMUM segment length");
-      if (!found(cenbyseg(run.selvalue, s), "with a MINIMUM segment length of " + fmt_i(run.selvalue, 5))) return false;
-      log_after_empty(run, " DATA ARE CENSORED BY MINIMUM SEGMENT LENGTH: " + fmt_i(run.selvalue, 5));
-      break;
-    case '3': {
-      run.selvalue = ask_value("Enter the MAXIMUM starting year");
-      int Y = run.selvalue;
-      if (!found(cenbyify(Y, s), "that start ON or BEFORE " + fmt_i(run.selvalue, 5))) return false;
-      log_after_empty(run, " DATA ARE CENSORED BY MAXIMUM START YEAR: " + fmt_i(run.selvalue, 5));
-      break;
-    }
-    case '4': {
-      run.selvalue = ask_value("Enter the MINIMUM start year");
-      int Y = run.selvalue;
-      if (!found(cenayify(Y, s), "that start ON or AFTER " + fmt_i(run.selvalue, 5))) return false;
-      log_after_empty(run, " DATA ARE CENSORED BY MINIMUM START YEAR: " + fmt_i(run.selvalue, 5));
-      break;
-    }
-    case '5':
-      run.selvalue = ask_value("Truncate series BEFORE a MINIMUM start year");
-      truncate_before(s, run.selvalue);
-      log_after_empty(run, " DATA ARE TRUNCATED BEFORE MINIMUM START YEAR: " + fmt_i(run.selvalue, 5));
-      break;
-    case '6':
-      run.selvalue = ask_value("Truncate series AFTER a MAXIMUM end year");
-      truncate_after(s, run.selvalue);
-      log_after_empty(run, " DATA ARE TRUNCATED AFTER MAXIMUM END YEAR: " + fmt_i(run.selvalue, 5));
-      break;
-    case '7':
-      ask_period(run);
-      if (!found(cenbycom(run.comstart, run.comend, s),
-                 "that cover the COMMON PERIOD " + fmt_i(run.comstart, 5) + fmt_i(run.comend, 6)))
-        return false;
-      log_after_empty(run,
-                      " DATA ARE CENSORED BY COMMON START AND END YEARS: " + fmt_i(run.comstart, 5) + fmt_i(run.comend, 6));
-      break;
+  if (run.cencode == '1') return true;
+  if (run.cencode == '7') {
+    if (!period_choice(run, s)) return false;
+  } else {
+    for (const ValueChoice& c : VALUE_CHOICES)
+      if (c.code == run.cencode && !value_choice(run, s, c)) return false;
   }
   run.IFY = s.yeartable(s.NS + 1, 1);
   run.ILY = s.yeartable(s.NS + 1, 2);
