@@ -6,6 +6,7 @@
 #include "platform/console.h"
 #include "platform/fields.h"
 #include "platform/files.h"
+#include "series/loaddat.h"
 #include "series/texthelpers.h"
 
 namespace {
@@ -179,6 +180,8 @@ void one_dataset(Storage& storage, RunState& run) {
   if (run.plotflag == 1) pause("Hit <RET> to continue and signal free your heart away");
   open_data_file(run);
   clear_matrices(storage);
+  loaddat(storage.store, run.datafile, run.loaderr, run.inputfmt, run.datasetno);
+  log_after_empty(run, "DATA TITLE: " + fmt_a(storage.store.titles(1), 100));
   questions_after_dataset(run);
 }
 
