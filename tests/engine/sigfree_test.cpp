@@ -1,0 +1,308 @@
+// Whole engine passes over small synthetic data sets with plotting off,
+// whose results are known without the engine.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "engine/sigfree.h"
+#include "tests/engine/engine_fixture.h"
+
+namespace {
+
+// Measurements that vary without a trend: a level, a wave and a ripple.
+std::vector<float> wavy(int n, int i) {
+  std::vector<float> v(static_cast<std::size_t>(n));
+  for (int j = 0; j < n; ++j) v[j] = 1.0f + 0.1f * i + 0.5f * std::sin(0.7f * j + i) + 0.2f * std::cos(1.3f * j);
+  return v;
+}
+
+// Six series from 1901 (so no year is thin at the start) of 60 to 100 rings.
+void six_wavy_series(EngineData& e) {
+  for (int i = 1; i <= 6; ++i) e.add_series("S" + std::to_string(i), 1901, wavy(50 + 10 * i, i));
+  e.finish();
+}
+
+float mean_of(const std::vector<float>& v) { return std::accumulate(v.begin(), v.end(), 0.0f) / v.size(); }
+
+// The arithmetic mean per year of each series' values through `f`.
+std::vector<float> yearly_mean(EngineData& e, float (*f)(float x, float seriesmean)) {
+  std::vector<float> sum(static_cast<std::size_t>(e.NYR()), 0.0f), count(sum.size(), 0.0f);
+  for (const std::vector<float>& s : e.saved) {
+    int o = 0;  // every series starts in the first year here
+    for (std::size_t j = 0; j < s.size(); ++j) {
+      sum[o + j] += f(s[j], mean_of(s));
+      count[o + j] += 1;
+    }
+  }
+  for (std::size_t t = 0; t < sum.size(); ++t) sum[t] /= count[t];
+  return sum;
+}
+
+double signal(int year) {
+  return 1.0 + 0.25 * std::sin(2 * M_PI * (year - 1800) / 70.0) + 0.1 * std::sin(2 * M_PI * (year - 1800) / 11.0);
+}
+
+// The text in columns 1 to 66, the number right-aligned in 67 to 69.
+std::string at_column_text(const std::string& text, int k) {
+  std::string n = std::to_string(k);
+  return text + std::string(66 - text.size() + 3 - n.size(), ' ') + n;
+}
+
+bool all_finite(Mat<float> m, int col, int n) {
+  for (int t = 1; t <= n; ++t)
+    if (!std::isfinite(m(t, col))) return false;
+  return true;
+}
+
+}  // namespace
+
+TEST(Sigfree, MeanLineIndicesAreMeasurementsOverTheirMean) {
+  EngineData e;
+  six_wavy_series(e);
+  e.opt.fitopt = 6;
+  e.opt.meantype = 1;
+  TempDir dir;
+  PassRun run = run_pass(e, dir);
+  std::vector<float> expected = yearly_mean(e, [](float x, float m) { return x / m; });
+  for (int t = 1; t <= e.NYR(); ++t) {
+    ASSERT_NEAR(e.res.firststdchron(t, 1), expected[t - 1], 2e-6) << "year " << t;
+    EXPECT_EQ(e.res.SSize(t), t <= 60 ? 6 : 6 - (t - 51) / 10) << "year " << t;
+  }
+  // The mean line of the rescaled signal-free series is the series mean
+  // again: the chronology does not change and the cycle ends at once.
+  EXPECT_EQ(e.res.sfiter, 1);
+  EXPECT_EQ(e.res.retrycount, 0);
+  EXPECT_NE(run.console.find("\n Final iteration with convergence (<0.0001 change):  1\n"), std::string::npos);
+  EXPECT_NE(run.log.find("\n FINAL ITERATION WITH CONVERGENCE (<0.0001 CHANGE):  1\n"), std::string::npos);
+  // The final chronologies stand on 1 over the test years.
+  float stdmean = 0, sfmean = 0;
+  for (int t = 1; t <= e.NYR(); ++t) stdmean += e.res.stdchron(t, 1) / e.NYR(), sfmean += e.res.sfchron(t, 1) / e.NYR();
+  EXPECT_NEAR(stdmean, 1.0f, 1e-5);
+  EXPECT_NEAR(sfmean, 1.0f, 1e-5);
+}
+
+TEST(Sigfree, NoDetrendingMeansTheMeasurementsThemselves) {
+  EngineData e;
+  six_wavy_series(e);
+  e.opt.fitopt = 0;
+  e.opt.meantype = 1;
+  TempDir dir;
+  run_pass(e, dir);
+  std::vector<float> expected = yearly_mean(e, [](float x, float) { return x; });
+  for (int t = 1; t <= e.NYR(); ++t) ASSERT_NEAR(e.res.firststdchron(t, 1), expected[t - 1], 2e-6) << "year " << t;
+  EXPECT_EQ(e.opt.fitopt, 6);  // the cycle fitted the mean line
+  EXPECT_FALSE(dir.exists("site_STD_RAW_Ratios.txt"));
+  // The curve file holds the mean line of each series.
+  std::vector<Record> curves = records_of(dir.read("site_STD_RAW_Curves.txt"));
+  ASSERT_EQ(curves.size(), 6u);
+  for (std::size_t i = 0; i < 6; ++i) {
+    long mean = std::lround(mean_of(e.saved[i]) * 1000);
+    for (long v : curves[i].values) ASSERT_NEAR(v, mean, 1) << "series " << i + 1;
+  }
+}
+
+namespace {
+
+// Series of different levels and years, each exactly its level times one
+// common signal with a long wave. The standard chronology averages indices
+// that are the signal over its mean in each series' own years, so it is
+// off by a factor that changes wherever a series starts or ends; the
+// signal-free cycle (mean lines of the unrescaled signal-free series)
+// removes that: its chronology is the signal times one constant.
+void common_signal_series(EngineData& e) {
+  const int spans[12][2] = {{1801, 1980}, {1801, 1980}, {1801, 1950}, {1801, 1920}, {1801, 1900}, {1801, 1960},
+                            {1811, 1980}, {1831, 1970}, {1851, 1980}, {1871, 1940}, {1901, 1980}, {1921, 1975}};
+  for (int i = 0; i < 12; ++i) {
+    std::vector<float> v;
+    for (int year = spans[i][0]; year <= spans[i][1]; ++year) v.push_back(static_cast<float>((0.5 + 0.2 * i) * signal(year)));
+    e.add_series("G" + std::to_string(i), spans[i][0], v);
+  }
+  e.finish();
+}
+
+}  // namespace
+
+TEST(Sigfree, SignalFreeChronologyRecoversTheCommonSignal) {
+  EngineData e;
+  common_signal_series(e);
+  e.opt.fitopt = 6;
+  e.opt.sfrescale = 'n';
+  e.opt.cvthreshold = 1e-6f;
+  TempDir dir;
+  run_pass(e, dir);
+  ASSERT_EQ(e.res.retrycount, 0);
+  auto ratio_range = [&](Mat<float> chron) {
+    double lo = 1e9, hi = -1e9;
+    for (int t = 1; t <= e.NYR(); ++t) {
+      double r = chron(t, 1) / signal(e.IFY() + t - 1);
+      lo = std::min(lo, r), hi = std::max(hi, r);
+    }
+    return hi - lo;
+  };
+  EXPECT_LT(ratio_range(e.res.sfchron), 1e-5);
+  EXPECT_GT(ratio_range(e.res.firststdchron), 5e-3);
+}
+
+class ConstantSeries : public ::testing::TestWithParam<int> {};
+
+TEST_P(ConstantSeries, LeaveFiniteChronologiesAndFiles) {
+  // Series without any spread: their indices are constant, which must not
+  // be divided by their spread anywhere.
+  EngineData e;
+  for (int i = 1; i <= 8; ++i) e.add_series("C" + std::to_string(i), 1801 + 5 * (i % 3), std::vector<float>(90, 0.5f * i));
+  e.finish();
+  e.opt.fitopt = 3;
+  e.opt.residflag = GetParam();
+  e.opt.rbarwindow = 21;
+  e.opt.stabopt = 1;
+  TempDir dir;
+  run_pass(e, dir);
+  for (Mat<float> m : {e.res.stdchron, e.res.sfchron, e.res.stabchron})
+    for (int col = 1; col <= 2; ++col) EXPECT_TRUE(all_finite(m, col, e.NYR()));
+  for (int t = 1; t <= e.NYR(); ++t) {
+    EXPECT_NEAR(e.res.stdchron(t, 1), 1.0f, 1e-5);
+    EXPECT_NEAR(e.res.sfchron(t, 1), 1.0f, 1e-5);
+  }
+  for (const char* name : {"site_SSF_RAW_Data.txt", "site_SSF_RAW_Curves.txt", "site_STD_RAW_Data.txt"})
+    EXPECT_EQ(dir.read(name).find('*'), std::string::npos) << name;
+  std::string index = dir.read(GetParam() == 0 ? "site_SSF_RAW_Ratios.txt" : "site_SSF_RAW_Resids.txt");
+  EXPECT_EQ(index.find('*'), std::string::npos);
+  for (const Record& r : records_of(index))
+    for (long v : r.values) ASSERT_EQ(v, 1000);
+}
+
+INSTANTIATE_TEST_SUITE_P(RatiosAndResiduals, ConstantSeries, ::testing::Values(0, 1));
+
+TEST(Sigfree, LeadSeriesKeepsItsYearsAlone) {
+  // L stands alone for 12 years: those rings are neither divided by the
+  // chronology nor rescaled in its signal-free series.
+  EngineData e;
+  std::vector<float> lead = wavy(112, 9);
+  e.add_series("L", 1889, lead);
+  for (int i = 1; i <= 6; ++i) e.add_series("S" + std::to_string(i), 1901, wavy(80, i));
+  e.finish();
+  e.opt.fitopt = 3;
+  TempDir dir;
+  run_pass(e, dir);
+  std::vector<Record> raw = records_of(dir.read("site_SSF_RAW_Data.txt"));
+  ASSERT_EQ(raw.size(), 7u);
+  ASSERT_EQ(raw[0].id, "L       ");
+  for (int j = 0; j < 12; ++j) EXPECT_EQ(raw[0].values[j], std::lround(lead[j] * 1000)) << "ring " << j + 1;
+  EXPECT_NE(raw[0].values[12], std::lround(lead[12] * 1000));
+}
+
+TEST(Standardizable, RefusesWhatCannotBeStandardized) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, int>> spans;
+    bool ok;
+  } cases[] = {
+      {"one series", {{1900, 1950}}, false},
+      {"two series that never meet", {{1900, 1950}, {1951, 2000}}, false},
+      {"two series sharing one year", {{1900, 1950}, {1950, 2000}}, true},
+      {"overlapping series", {{1900, 1990}, {1920, 2000}, {1930, 1960}}, true},
+  };
+  for (const Case& c : cases) {
+    EngineData e;
+    for (auto [f, l] : c.spans) e.add_series("X", f, std::vector<float>(static_cast<std::size_t>(l - f + 1), 1.0f));
+    e.finish();
+    std::string message;
+    EXPECT_EQ(standardizable(e.data, message), c.ok) << c.what;
+    EXPECT_EQ(message.empty(), c.ok) << c.what;
+  }
+}
+
+TEST(Sigfree, ConvergenceStatisticsInTheLog) {
+  EngineData e;
+  common_signal_series(e);
+  e.opt.fitopt = 6;
+  e.opt.sfrescale = 'n';
+  TempDir dir;
+  PassRun run = run_pass(e, dir);
+  std::vector<std::string> lines = lines_of(run.log);
+  auto heading = std::find(lines.begin(), lines.end(),
+                           std::string(36, ' ') + "| -------- SIGNAL FREE CONVERGENCE STATISTICS ------- |");
+  ASSERT_NE(heading, lines.end());
+  EXPECT_EQ(*(heading - 1), "");
+  EXPECT_EQ(*(heading + 1), std::string(36, ' ') + "UW MN ABSD     UW MD ABSD     WT MN ABSD     WT MD ABSD");
+  ASSERT_GE(e.res.sfiter, 2);
+  for (int k = 1; k <= e.res.sfiter; ++k) {
+    const std::string& line = *(heading + 1 + k);
+    ASSERT_EQ(line.size(), 92u) << line;
+    EXPECT_EQ(line.substr(0, 6), " Iter ");
+    EXPECT_EQ(std::stoi(line.substr(6, 3)), k);
+    EXPECT_EQ(line.substr(9, 24), "  Convergence Criteria: ");
+    // Each statistic is marked when it is the smallest so far: in the
+    // first iteration always.
+    for (int mark : {47, 62, 77, 92}) {
+      char m = line[static_cast<std::size_t>(mark - 1)];
+      EXPECT_TRUE(m == '*' || (k > 1 && m == ' ')) << line;
+    }
+  }
+  EXPECT_EQ(*(heading + 2 + e.res.sfiter), "");
+  EXPECT_EQ(*(heading + 3 + e.res.sfiter),
+            " FINAL ITERATION WITH CONVERGENCE (<0.0001 CHANGE): " + std::string(e.res.sfiter < 10 ? " " : "") +
+                std::to_string(e.res.sfiter));
+}
+
+TEST(Sigfree, HundredIterationsWithoutConverging) {
+  // Constant series give differences of exactly 0, which never fall below
+  // a negative threshold and never rise.
+  EngineData e;
+  for (int i = 1; i <= 6; ++i) e.add_series("C", 1901, std::vector<float>(40, 0.5f * i));
+  e.finish();
+  e.opt.fitopt = 6;
+  e.opt.cvthreshold = -0.0001f;
+  TempDir dir;
+  PassRun run = run_pass(e, dir);
+  EXPECT_EQ(e.res.sfiter, 100);
+  EXPECT_EQ(e.res.retrycount, 0);
+  const std::string closing =
+      "\n Maximum iterations used without converging (<-.0001 change): 100\n\n"
+      " If you are not satisfied, try a simpler (more monotonic) curve fit like a negative\n"
+      " exponential curve, or if you were computing ratios, try computing power transformed\n"
+      " residuals instead with the same curvefit option that did not converge. Often works.\n";
+  EXPECT_NE(run.console.find(closing), std::string::npos) << run.console;
+  std::string upper = closing;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  EXPECT_NE(run.log.find(upper), std::string::npos);
+  EXPECT_NE(run.log.find("\n Iter 100  Convergence Criteria: "), std::string::npos);
+}
+
+TEST(Sigfree, RisingChangesAskForRetriesThenGiveUp) {
+  // Straight lines refitted to the unrescaled signal-free series approach
+  // the signal slowly; a threshold no single-precision change reaches makes
+  // the change rise again sooner or later in every pass.
+  EngineData e;
+  common_signal_series(e);
+  e.opt.fitopt = 3;
+  e.opt.sfrescale = 'n';
+  e.opt.cvthreshold = 1e-9f;
+  TempDir dir;
+  PassRun run;
+  int passes = 0;
+  do {
+    run = run_pass(e, dir, "site.rwl", "\n");
+    ++passes;
+    // Every rise is reported with the iteration it happened in, the one
+    // before it being the last kept.
+    std::string warning = at_column_text(" WARNING: Convergence tests are not monotonic decreasing, Iter:", e.res.sfiter + 1);
+    ASSERT_NE(run.console.find("\n" + warning + "\n"), std::string::npos) << "pass " << passes;
+  } while (e.res.retrycount >= 1 && e.res.retrycount <= 10);
+  EXPECT_EQ(passes, 11);
+  EXPECT_EQ(e.res.retrycount, 11);
+  EXPECT_NE(run.console.find("\n Okay, adding a constant to the data usually results in convergence\n"
+                             " eventually when using flexible data-adaptive curve fits like the\n"
+                             " spline or friedman smoother. but not this time. Even so, the final\n"
+                             " convergence trace may be close enough to flat to be acceptable.\n\n"
+                             " Hit return to continue ...\n"),
+            std::string::npos);
+  // The closing line does not claim convergence after giving up.
+  EXPECT_EQ(run.console.find("with convergence"), std::string::npos);
+  EXPECT_NE(run.console.find("\n Last iteration kept without convergence (<0.0000 change): " +
+                             std::string(e.res.sfiter < 10 ? " " : "") + std::to_string(e.res.sfiter) + "\n"),
+            std::string::npos);
+  EXPECT_EQ(run.log.find("WITH CONVERGENCE"), std::string::npos);
+}
