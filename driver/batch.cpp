@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "driver/options.h"
+#include "driver/prepare.h"
+#include "driver/selection.h"
 #include "platform/console.h"
 #include "platform/fields.h"
 #include "platform/files.h"
@@ -182,6 +184,9 @@ void one_dataset(Storage& storage, RunState& run) {
   clear_matrices(storage);
   loaddat(storage.store, run.datafile, run.loaderr, run.inputfmt, run.datasetno);
   log_after_empty(run, "DATA TITLE: " + fmt_a(storage.store.titles(1), 100));
+  // A data set refused for its gaps, or that could not be read, ends here.
+  if (!prepare_dataset(storage, run)) return;
+  select_series(storage, run);
   questions_after_dataset(run);
 }
 
