@@ -1,5 +1,6 @@
 #include "stats/robsum.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -11,11 +12,15 @@ namespace {
 
 constexpr float MISSING_CELL = -999.0f;
 
-// Working vectors of robsum, biwgt and xmad, kept between calls.
-float yearvals[ROBSUM_MAXNUM];  // robsum: the present values of one year
-float yeardevs[ROBSUM_MAXNUM];  // robsum: biwgt's absolute deviations
-float yearwgts[ROBSUM_MAXNUM];  // robsum: biwgt's weights
-float absdevs[ROBSUM_MAXNUM];   // xmad
+// Working vectors of robsum and xmad, kept between calls. robsum collects
+// the values of YEARBLOCK years in one sweep over the series, so that each
+// column is read in runs of consecutive years.
+constexpr int YEARBLOCK = 16;
+float yearvals[YEARBLOCK][ROBSUM_MAXNUM];  // robsum: the present values of each year
+float yeardevs[ROBSUM_MAXNUM];             // robsum: biwgt's absolute deviations
+float yearwgts[ROBSUM_MAXNUM];             // robsum: biwgt's weights
+float sortedwgts[ROBSUM_MAXNUM];           // robsum: the weights in ascending order
+float absdevs[ROBSUM_MAXNUM];              // xmad
 
 // The pending subranges of qcksrt, two entries per subrange.
 constexpr int NSTACK = 6000;
@@ -128,6 +133,54 @@ float order_statistic(Vec<float> x, int n, int k, float median, float uhinge, fl
   return (x(i1) + x(i2)) / 2.0f;
 }
 
+// Tukey's five numbers of an ascending x(1..n).
+void five_of_sorted(Vec<float> x, int n, float& median, float& uhinge, float& lhinge, float& hspread,
+                    float& xmin, float& xmax) {
+  const int h = n / 2, m = (n + 1) / 2, q = m / 2;
+  xmin = x(1);
+  xmax = x(n);
+  median = (x(n - h) + x(h + 1)) / 2.0f;
+  lhinge = (x(m - q) + x(q + 1)) / 2.0f;
+  uhinge = (x(n - q) + x(n - m + q + 1)) / 2.0f;
+  hspread = uhinge - lhinge;
+}
+
+// w(1..n) in ascending order into out. The biweight weights of sorted values
+// rise towards the location and fall after it: two sorted runs, merged in
+// one pass; any other order is sorted.
+void sort_weights(Vec<float> w, int n, Vec<float> out) {
+  int k = 1;
+  while (k < n && w(k + 1) >= w(k)) ++k;
+  int j = k;
+  while (j < n && w(j + 1) <= w(j)) ++j;
+  if (j < n) {
+    for (int i = 1; i <= n; ++i) out(i) = w(i);
+    qcksrt(n, out);
+    return;
+  }
+  int up = 1, down = n;  // the rising run from the front, the falling one from the back
+  for (int i = 1; i <= n; ++i) out(i) = (down <= k || (up <= k && w(up) <= w(down))) ? w(up++) : w(down--);
+}
+
+// One year of robsum: biwgt on its n values and the summary of the weights.
+void robsum_year(Vec<float> vals, int n, int option, int i, Mat<float> biwtable, Vec<float> mean,
+                 Vec<float> spread, Vec<float> efficiency) {
+  Vec<float> devs = view(yeardevs, n), wgts = view(yearwgts, n), sorted = view(sortedwgts, n);
+  float sterr = 0.0f;
+  biwgt(vals, devs, n, option, mean(i), spread(i), sterr, wgts, efficiency(i));
+  if (n >= 6) {
+    float med, uh, lh, hs, mn, mx;
+    sort_weights(wgts, n, sorted);
+    five_of_sorted(sorted, n, med, uh, lh, hs, mn, mx);
+    biwtable(i, 1) = mn;
+    biwtable(i, 2) = lh;
+    biwtable(i, 3) = med;
+    biwtable(i, 4) = uh;
+  } else {
+    for (int c = 1; c <= 4; ++c) biwtable(i, c) = 1.0f;
+  }
+}
+
 void fill(Vec<float> v, int n, float value) {
   for (int j = 1; j <= n; ++j) v(j) = value;
 }
@@ -145,26 +198,19 @@ void fill(Vec<float> v, int n, float value) {
 void robsum(Mat<float> x, Mat<float> biwtable, int nyears, int ns, Vec<float> mean, Vec<float> spread,
             Vec<float> efficiency, Vec<int> ssize, int option) {
   if (ns > ROBSUM_MAXNUM) too_many_series(ns);
-  Vec<float> vals = view(yearvals, ns), devs = view(yeardevs, ns), wgts = view(yearwgts, ns);
-  for (int i = 1; i <= nyears; ++i) {
-    // collect the present values of year i in column order
-    int n = 0;
+  for (int first = 1; first <= nyears; first += YEARBLOCK) {
+    const int nb = std::min(YEARBLOCK, nyears - first + 1);
+    // collect the present values of each year of the block in column order
+    int count[YEARBLOCK] = {};
     for (int j = 1; j <= ns; ++j) {
-      const float v = x(i, j);
-      if (v != MISSING_CELL) yearvals[n++] = v;
+      for (int b = 0; b < nb; ++b) {
+        const float v = x(first + b, j);
+        if (v != MISSING_CELL) yearvals[b][count[b]++] = v;
+      }
     }
-    float sterr = 0.0f;
-    biwgt(vals, devs, n, option, mean(i), spread(i), sterr, wgts, efficiency(i));
-    ssize(i) = n;
-    if (n >= 6) {
-      float med, uh, lh, hs, mn, mx;
-      mfs(wgts, n, med, uh, lh, hs, mn, mx);
-      biwtable(i, 1) = mn;
-      biwtable(i, 2) = lh;
-      biwtable(i, 3) = med;
-      biwtable(i, 4) = uh;
-    } else {
-      for (int c = 1; c <= 4; ++c) biwtable(i, c) = 1.0f;
+    for (int b = 0; b < nb; ++b) {
+      ssize(first + b) = count[b];
+      robsum_year(view(yearvals[b], count[b]), count[b], option, first + b, biwtable, mean, spread, efficiency);
     }
   }
 }
@@ -290,19 +336,15 @@ void xbiwt(Vec<float> x, int n, float& loc, float& scale, float& loc1, float& sc
 void mfs(Vec<float> x, int n, float& median, float& uhinge, float& lhinge, float& hspread, float& xmin,
          float& xmax) {
   qcksrt(n, x);
-  const int h = n / 2, m = (n + 1) / 2, q = m / 2;
-  xmin = x(1);
-  xmax = x(n);
-  median = (x(n - h) + x(h + 1)) / 2.0f;
-  lhinge = (x(m - q) + x(q + 1)) / 2.0f;
-  uhinge = (x(n - q) + x(n - m + q + 1)) / 2.0f;
-  hspread = uhinge - lhinge;
+  five_of_sorted(x, n, median, uhinge, lhinge, hspread, xmin, xmax);
 }
 
 void qcksrt(int n, Vec<float> x) {
-  constexpr float FM = 7875.0f, FA = 211.0f, FC = 1663.0f, FMI = 1.2698413e-4f;
+  // The state f stays an integer below 7875, so f 211 + 1663 is exact in
+  // single precision and the integer remainder is the same.
+  constexpr float FMI = 1.2698413e-4f;
   int jstack = 0, l = 1, ir = n;
-  float fx = 0.0f;
+  int fx = 0;
   for (;;) {
     if (ir - l <= 6) {
       insertion(x, l, ir);
@@ -312,8 +354,8 @@ void qcksrt(int n, Vec<float> x) {
       jstack -= 2;
       continue;
     }
-    fx = std::fmod(fx * FA + FC, FM);
-    const int iq = l + static_cast<int>(fx * FMI * static_cast<float>(ir - l + 1));
+    fx = (fx * 211 + 1663) % 7875;
+    const int iq = l + static_cast<int>(static_cast<float>(fx) * FMI * static_cast<float>(ir - l + 1));
     const int i = partition(x, l, ir, iq);
     // the larger part waits on the stack, the smaller one is sorted next
     int pl = i + 1, pr = ir;
