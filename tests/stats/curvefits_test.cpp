@@ -14,14 +14,6 @@
 
 namespace {
 
-// sin(i/5) + 0.3 ((37 i mod 11) - 5) / 5 + 0.02 i, i = 1..60.
-std::vector<float> y60() {
-  std::vector<float> y(60);
-  for (int i = 1; i <= 60; ++i)
-    y[i - 1] = static_cast<float>(std::sin(i / 5.0) + 0.3 * (((i * 37) % 11) - 5) / 5.0 + 0.02 * i);
-  return y;
-}
-
 std::vector<float> exponential(int n, double a, double b, double k) {
   std::vector<float> y(n);
   for (int t = 1; t <= n; ++t) y[t - 1] = static_cast<float>(a * std::exp(-b * t) + k);

@@ -13,14 +13,6 @@
 
 namespace {
 
-// sin(i/5) + 0.3 ((37 i mod 11) - 5) / 5 + 0.02 i, i = 1..60.
-std::vector<float> y60() {
-  std::vector<float> y(60);
-  for (int i = 1; i <= 60; ++i)
-    y[i - 1] = static_cast<float>(std::sin(i / 5.0) + 0.3 * (((i * 37) % 11) - 5) / 5.0 + 0.02 * i);
-  return y;
-}
-
 // R: the dense solution with 20 years in every row.
 const float spl20[] = {
     0.4976592f,  0.6058039f,  0.7106524f,  0.8084029f,  0.8931242f,  0.9587523f,  1.0009371f,  1.0155330f,

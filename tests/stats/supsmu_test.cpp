@@ -12,14 +12,6 @@
 
 namespace {
 
-// sin(i/5) + 0.3 ((37 i mod 11) - 5) / 5 + 0.02 i, i = 1..60.
-std::vector<float> y60() {
-  std::vector<float> y(60);
-  for (int i = 1; i <= 60; ++i)
-    y[i - 1] = static_cast<float>(std::sin(i / 5.0) + 0.3 * (((i * 37) % 11) - 5) / 5.0 + 0.02 * i);
-  return y;
-}
-
 // R: supsmu(1:60, y60)$y, supsmu(1:60, y60, bass = 5)$y, supsmu(1:30, y60[1:30], span = 0.3)$y
 const std::vector<float> cv0 = {
     0.2173688f,  0.3948893f,  0.5724098f,  0.7563248f,  0.9050285f,  1.0109745f,  1.0789090f,  1.1117566f,

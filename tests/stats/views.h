@@ -1,7 +1,8 @@
-// Views over test vectors, and a console bound to strings for the messages
-// of the statistics routines.
+// Views over test vectors, the smoothers' test series, and a console bound
+// to strings for the messages of the statistics routines.
 #pragma once
 
+#include <cmath>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -12,6 +13,15 @@
 
 inline Vec<float> view(std::vector<float>& v) { return Vec<float>{v.data(), static_cast<int>(v.size())}; }
 inline Vec<int> view(std::vector<int>& v) { return Vec<int>{v.data(), static_cast<int>(v.size())}; }
+
+// The test series of the smoothers, whose reference curves were computed in
+// R: sin(i/5) + 0.3 ((37 i mod 11) - 5) / 5 + 0.02 i, i = 1..60.
+inline std::vector<float> y60() {
+  std::vector<float> y(60);
+  for (int i = 1; i <= 60; ++i)
+    y[i - 1] = static_cast<float>(std::sin(i / 5.0) + 0.3 * (((i * 37) % 11) - 5) / 5.0 + 0.02 * i);
+  return y;
+}
 
 // Console lines written while an object of this type lives.
 struct CapturedConsole {
