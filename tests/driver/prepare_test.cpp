@@ -89,6 +89,30 @@ TEST(PrepareTest, NegativeValuesRefuseTheDataSet) {
   EXPECT_EQ(p.dir.read("BatchFile_Errors.txt"), " WARNING FILE Contains NEGATIVE VALUES: " + fmt_a("site.rwl", 50) + "\n");
 }
 
+TEST(PrepareTest, DataSetWithoutSeriesOrFailedLoadIsSkipped) {
+  struct Case {
+    std::vector<std::vector<float>> series;
+    int loaderr;
+    const char* console;
+    const char* log;
+  };
+  const Case cases[] = {
+      {{}, 0, "\n The data set holds no series: it is skipped.\n", "\n THE DATA SET HOLDS NO SERIES: IT IS SKIPPED.\n"},
+      {{constant(30, 1.0f)}, 1, "\n The data set could not be read: it is skipped.\n",
+       "\n THE DATA SET COULD NOT BE READ: IT IS SKIPPED.\n"},
+  };
+  for (const Case& c : cases) {
+    Prepared p(c.series, "");
+    p.run.loaderr = c.loaderr;
+    EXPECT_FALSE(p.prepare());
+    EXPECT_EQ(p.run.datasetno, 0);
+    EXPECT_EQ(p.run.rejectcount, 0);
+    EXPECT_EQ(p.out.str(), c.console);
+    EXPECT_TRUE(has(p.log(), c.log));
+    EXPECT_FALSE(p.dir.exists("BatchFile_Errors.txt"));
+  }
+}
+
 TEST(PrepareTest, TotalsAndSegmentLengthStatistics) {
   // Lengths 50, 50, 80, 120: median 65, hinges 50 and 100 (Tukey); MIN
   // counts only the two series of exactly 50.
