@@ -11,9 +11,9 @@
 #include <cmath>
 #include <vector>
 
-namespace {
+#include "tests/stats/views.h"
 
-Vec<float> view(std::vector<float>& v) { return Vec<float>{v.data(), static_cast<int>(v.size())}; }
+namespace {
 
 std::vector<float> series30() {
   const float s[] = {0.42f, -0.17f, 0.91f, 1.33f,  0.25f,  -0.61f, -1.12f, -0.38f, 0.57f,  1.21f,

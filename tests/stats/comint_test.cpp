@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
+#include "platform/fields.h"
+#include "tests/stats/views.h"
 
 namespace {
 
@@ -28,12 +28,9 @@ std::string report(const std::vector<Series>& list) {
     ids.push_back(s.id);
   }
   const int n = static_cast<int>(list.size());
-  std::istringstream in;
-  std::ostringstream out;
-  console_bind(in, out);
-  comint(3000, Vec<int>{first.data(), n}, Vec<std::string>{ids.data(), n}, Vec<int>{length.data(), n}, n);
-  console_bind(std::cin, std::cout);
-  return out.str();
+  CapturedConsole con;
+  comint(3000, view(first), Vec<std::string>{ids.data(), n}, view(length), n);
+  return con.out.str();
 }
 
 const std::string IND(19, ' ');
@@ -86,19 +83,19 @@ TEST(ComintTest, OptimumIntervals) {
       EXPECT_NE(got.find(IND + text + numbers + "\n"), std::string::npos) << c.name << ": " << text << numbers;
     };
     has(" **  Optimum common interval: ", c.interval);
-    has(" **  Number of years included: ", std::string(12 - std::to_string(c.years).size(), ' ') + std::to_string(c.years));
-    has(" **  Number of Series included:     ", std::string(7 - std::to_string(c.count).size(), ' ') + std::to_string(c.count));
-    has(" **  Number of rings:               ", std::string(7 - std::to_string(c.rings).size(), ' ') + std::to_string(c.rings));
-    has(" **  Length of longest Series: ", std::string(12 - std::to_string(c.longest).size(), ' ') + std::to_string(c.longest));
-    has(" **  Length of shortest Series: ", std::string(11 - std::to_string(c.shortest).size(), ' ') + std::to_string(c.shortest));
+    has(" **  Number of years included: ", fmt_i(c.years, 12));
+    has(" **  Number of Series included:     ", fmt_i(c.count, 7));
+    has(" **  Number of rings:               ", fmt_i(c.rings, 7));
+    has(" **  Length of longest Series: ", fmt_i(c.longest, 12));
+    has(" **  Length of shortest Series: ", fmt_i(c.shortest, 11));
   }
 }
 
 TEST(ComintTest, MinimumAndMaximum) {
   std::vector<int> v = {4, -2, 9, -2, 9, 0};
-  EXPECT_EQ(minimum(Vec<int>{v.data(), 6}, 6), -2);
-  EXPECT_EQ(maximum(Vec<int>{v.data(), 6}, 6), 9);
-  EXPECT_EQ(maximum(Vec<int>{v.data(), 6}, 1), 4);
+  EXPECT_EQ(minimum(view(v), 6), -2);
+  EXPECT_EQ(maximum(view(v), 6), 9);
+  EXPECT_EQ(maximum(view(v), 1), 4);
 }
 
 TEST(ComintTest, MoreSeriesThanItsStorageEndTheRun) {
@@ -106,10 +103,8 @@ TEST(ComintTest, MoreSeriesThanItsStorageEndTheRun) {
   std::vector<std::string> ids(6001, "X");
   EXPECT_EXIT(
       {
-        std::istringstream in;
-        console_bind(in, std::cerr);
-        comint(6001, Vec<int>{first.data(), 6001}, Vec<std::string>{ids.data(), 6001}, Vec<int>{length.data(), 6001},
-               6001);
+        console_to_stderr();
+        comint(6001, view(first), Vec<std::string>{ids.data(), 6001}, view(length), 6001);
       },
       testing::ExitedWithCode(1),
       "\n                    >> file contains more than program limit of6000 series\n too many series for subroutine Commint");

@@ -5,25 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <iostream>
-#include <sstream>
 #include <vector>
 
-#include "platform/console.h"
 #include "stats/gamoeba.h"
 #include "stats/gexp.h"
 #include "stats/hughdi.h"
+#include "tests/stats/views.h"
 
 namespace {
-
-Vec<float> view(std::vector<float>& v) { return Vec<float>{v.data(), static_cast<int>(v.size())}; }
-
-struct Quiet {
-  std::istringstream in{std::string(20, '\n')};
-  std::ostringstream out;
-  Quiet() { console_bind(in, out); }
-  ~Quiet() { console_bind(std::cin, std::cout); }
-};
 
 // ---- gexp ----
 
@@ -74,14 +63,13 @@ TEST(GexpTest, NothingToFitEndsTheRun) {
   std::vector<float> y = {-999.0f, 0.0f}, w(2), coef(2);
   EXPECT_EXIT(
       {
-        Quiet q;
+        CapturedConsole con;
         gexp(view(y), 2, 0, view(w), view(w), view(w), view(coef), -999.0f);
       },
       testing::ExitedWithCode(1), "");
   EXPECT_EXIT(
       {
-        std::istringstream in("\n");
-        console_bind(in, std::cerr);
+        console_to_stderr();
         gexp(view(y), 2, 2, view(w), view(w), view(w), view(coef), -999.0f);
       },
       testing::ExitedWithCode(1), "\\*\\*\\* n1 \\.le\\. 0 in sbr gexp \\*\\*\\*");
@@ -145,9 +133,10 @@ TEST(HughdiTest, TooFewPointsGiveTheMeanLevel) {
 
 // ---- gamoeba ----
 
+// A simplex of 6 x 5 vertices over data t = 1..n, yobs = f(t).
 struct Fit {
-  std::vector<float> t, yobs, pbuf = std::vector<float>(6 * 5, 0.0f), y = std::vector<float>(6), work =
-                                                                                                     std::vector<float>(5);
+  std::vector<float> t, yobs;
+  std::vector<float> pbuf = std::vector<float>(6 * 5, 0.0f), y = std::vector<float>(6), work = std::vector<float>(5);
   GrowthData data;
   Simplex s;
   Fit(int model, int n, double (*f)(double)) : t(n), yobs(n) {
@@ -163,7 +152,7 @@ struct Fit {
 double expdecay(double t) { return 3.0 * std::exp(-0.05 * t) + 0.5; }
 
 TEST(GamoebaTest, ModelOneRecoversAnExponentialDecay) {
-  Quiet q;
+  CapturedConsole con;
   Fit fit(1, 100, expdecay);
   const float first[] = {2.0f, -0.03f, 0.3f};
   for (int j = 0; j < 3; ++j) fit.s.p(1, j + 1) = first[j];
@@ -184,7 +173,7 @@ TEST(GamoebaTest, ModelOneRecoversAnExponentialDecay) {
 // counted, and the best vertex (ties go to the later one, the last) is
 // exchanged with row 1. The rows show the start table.
 TEST(GamoebaTest, StartSimplexComesFromTheTableAndAFlatSimplexHasConverged) {
-  Quiet q;
+  CapturedConsole con;
   const std::vector<std::vector<float>> table[3] = {
       {{1, 0, 0}, {0, -0.01f, 0}, {0, 0, 0.1f}},
       {{1, 0, 0, 0}, {0, -0.01f, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 0.1f}},
@@ -210,7 +199,7 @@ TEST(GamoebaTest, StartSimplexComesFromTheTableAndAFlatSimplexHasConverged) {
 // Model 3 started from Hugershoff coefficients (A = a, C = b, B = c,
 // D = K = 0) reproduces the Hugershoff curve at its first vertex.
 TEST(GamoebaTest, ModelThreeFromHugershoffCoefficients) {
-  Quiet q;
+  CapturedConsole con;
   Fit fit(3, 120, [](double t) { return hugershoff(1.5, 0.8, -0.02, t); });
   const float first[] = {1.5f, 0.8f, -0.02f, 0.0f, 0.0f};
   for (int j = 0; j < 5; ++j) fit.s.p(1, j + 1) = first[j];
@@ -262,8 +251,7 @@ TEST(GamoebaTest, ObjectiveStopsTheRunOnImpossibleInput) {
   std::vector<float> negshift = {1, 0, -5, 0};
   EXPECT_EXIT(
       {
-        std::istringstream in("\n");
-        console_bind(in, std::cerr);
+        console_to_stderr();
         gamoff(view(negshift), fit.data);
       },
       testing::ExitedWithCode(1), " in gamoff tmd \u2264 0 at xd\\.-0\\.4000000000D\\+01 0\\.1000000000D\\+01");
@@ -272,8 +260,7 @@ TEST(GamoebaTest, ObjectiveStopsTheRunOnImpossibleInput) {
   std::vector<float> ok = {1, 0, 0, 0};
   EXPECT_EXIT(
       {
-        std::istringstream in("\n");
-        console_bind(in, std::cerr);
+        console_to_stderr();
         gamoff(view(ok), toolong);
       },
       testing::ExitedWithCode(1), " in gamoff ne > nemax:         11        10");

@@ -8,25 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <iostream>
-#include <sstream>
 #include <vector>
 
-#include "platform/console.h"
 #include "stats/lowess.h"
 #include "stats/msmoor.h"
 #include "stats/sort.h"
+#include "tests/stats/views.h"
 
 namespace {
-
-Vec<float> view(std::vector<float>& v) { return Vec<float>{v.data(), static_cast<int>(v.size())}; }
-
-struct Console {
-  std::istringstream in{std::string(10, '\n')};
-  std::ostringstream out;
-  Console() { console_bind(in, out); }
-  ~Console() { console_bind(std::cin, std::cout); }
-};
 
 // ---- lowess ----
 
@@ -123,7 +112,7 @@ const MedianCase MEDIAN_CASES[] = {
 
 TEST(MsmoorTest, RepeatedRunningMedians) {
   for (const MedianCase& c : MEDIAN_CASES) {
-    Console con;
+    CapturedConsole con;
     std::vector<float> x = c.x, y(x.size(), -7.0f), work(std::max(c.span, 1));
     int span = c.span, npass = 0, ierr = -1;
     msmoor(view(x), view(y), view(work), static_cast<int>(x.size()), span, npass, ierr, 30);
@@ -143,7 +132,7 @@ TEST(MsmoorTest, RepeatedRunningMedians) {
 }
 
 TEST(MsmoorTest, OnePass) {
-  Console con;
+  CapturedConsole con;
   std::vector<float> x = {1, 9, 2, 8, 3, 7, 4}, y(7), work(5);
   int ierr = -1;
   msmoo(view(x), view(y), view(work), 7, 5, 1, ierr, 6000);
