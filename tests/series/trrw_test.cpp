@@ -361,3 +361,52 @@ TEST(Trrw, BlockFailures) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every series of a real file read with "mr", written with "mw" and read
+// again: the same identifiers, years and values (hundredths become
+// thousandths: v x 0.01 against 10v x 0.01 x 0.1, equal to a few units in
+// the last place).
+TEST(Trrw, RingWidthRoundTrip) {
+  TempDir dir;
+  dir.copy_data("co021.rwl");
+  Console console;
+  std::FILE* in = open_read(dir.file("co021.rwl"));
+  std::FILE* out = open_write(dir.file("copy.rwl"));
+  struct Kept {
+    std::string id;
+    int firstyear;
+    std::vector<float> values;
+  };
+  std::vector<Kept> kept;
+  Series s;
+  s.a.unit = in;
+  for (trrw(s.a, "mr"); s.a.state != -999; trrw(s.a, "mr")) {
+    ASSERT_GT(s.a.n, 0);
+    kept.push_back({s.a.id, s.a.firstyear, std::vector<float>(s.values.begin(), s.values.begin() + s.a.n)});
+    TrrwArgs w = s.a;
+    w.unit = out;
+    w.tag = "copy  ";
+    trrw(w, "mw");
+  }
+  close_file(in);
+  close_file(out);
+  ASSERT_EQ(kept.size(), 35u);
+  Series r;
+  r.a.unit = open_read(dir.file("copy.rwl"));
+  for (const Kept& k : kept) {
+    trrw(r.a, "mr");
+    ASSERT_EQ(r.a.n, static_cast<int>(k.values.size()));
+    EXPECT_EQ(r.a.id, k.id);
+    EXPECT_EQ(r.a.firstyear, k.firstyear);
+    for (int i = 1; i <= r.a.n; ++i) ASSERT_FLOAT_EQ(r.a.values(i), k.values[static_cast<std::size_t>(i - 1)]);
+  }
+  trrw(r.a, "mr");
+  EXPECT_EQ(r.a.state, -999);
+  close_file(r.a.unit);
+  // Full lines carry the tag.
+  EXPECT_EQ(lines_of(dir.read("copy.rwl"))[0].substr(72), "  copy  ");
+}
+
+}  // namespace
