@@ -15,7 +15,7 @@ constexpr float MISSING_CELL = -999.0f;
 // Working vectors of robsum and xmad, kept between calls. robsum collects
 // the values of YEARBLOCK years in one sweep over the series, so that each
 // column is read in runs of consecutive years.
-constexpr int YEARBLOCK = 16;
+constexpr int YEARBLOCK = 64;
 float yearvals[YEARBLOCK][ROBSUM_MAXNUM];  // robsum: the present values of each year
 float yeardevs[ROBSUM_MAXNUM];             // robsum: biwgt's absolute deviations
 float yearwgts[ROBSUM_MAXNUM];             // robsum: biwgt's weights
