@@ -48,14 +48,15 @@ TEST(PrepareProgramTest, RejectedSecondLineGivesItsNumberBack) {
                   "\n TREE-RING INDICES ARE CALCULATED AS RATIOS OF EXPECTED GROWTH\n"));
 }
 
-TEST(PrepareProgramTest, RejectedFirstLineGivesItsNumberBack) {
+TEST(PrepareProgramTest, RejectedFirstLinesGiveTheirNumberBack) {
   TempDir dir;
   dir.copy_data("wa082.rwl");
   dir.copy_data("ca533.rwl");
-  dir.write("list.lst", "wa082.rwl\nca533.rwl\n");
-  // wa082: the pause and the input-format menu; then ca533 as data set 1,
-  // its selection menu answered, and the input ends in the next dialogue.
-  ProgramRun run = run_orvalo(dir, "list.lst\n\n\n" + DATASET1 + "\n");
+  dir.write("list.lst", "wa082.rwl\nwa082.rwl\nca533.rwl\n");
+  // wa082 twice: the pause and the input-format menu each time; then ca533
+  // as data set 1, its selection menu answered, and the input ends in the
+  // next dialogue.
+  ProgramRun run = run_orvalo(dir, "list.lst\n\n\n\n\n" + DATASET1 + "\n");
   EXPECT_EQ(run.status, 1);
   const std::string& out = run.output;
   EXPECT_TRUE(has(out, "\n Regardless of the warning, test for missing data flags:\n"
@@ -63,15 +64,16 @@ TEST(PrepareProgramTest, RejectedFirstLineGivesItsNumberBack) {
                        "\n Missing (negative) values encountered:         1\n"
                        " Run the data set through KALDER to fill the gaps and save the data.\n"))
       << out;
-  EXPECT_EQ(count_of(out, " Data set number   1 being processed: "), 2);
+  EXPECT_EQ(count_of(out, " Data set number   1 being processed: "), 3);
   EXPECT_TRUE(has(out, " Data set number   1 being processed: " + pad("ca533.rwl", 50)));
   // The second line meets every question of data set 1.
-  EXPECT_EQ(count_of(out, INPUT_MENU), 2);
+  EXPECT_EQ(count_of(out, INPUT_MENU), 3);
   EXPECT_EQ(count_of(out, RADIAL), 1);
   EXPECT_EQ(count_of(out, INDICES), 1);
   EXPECT_EQ(count_of(out, SELECTION_MENU), 1);
   EXPECT_LT(out.find("Missing (negative) values encountered"), out.find(RADIAL));
-  EXPECT_EQ(dir.read("BatchFile_Errors.txt"), " WARNING FILE Contains NEGATIVE VALUES: " + pad("wa082.rwl", 50) + "\n");
+  const std::string line = " WARNING FILE Contains NEGATIVE VALUES: " + pad("wa082.rwl", 50) + "\n";
+  EXPECT_EQ(dir.read("BatchFile_Errors.txt"), line + line);
   // The refused data set's log keeps its first lines and title only.
   EXPECT_FALSE(has(dir.read("wa082_out_vOrvaloBatch.txt"), "TOTAL SERIES READ IN"));
 }
@@ -80,6 +82,7 @@ TEST(PrepareProgramTest, TotalsQuestionsAndStatisticsOfDataSetOne) {
   TempDir dir;
   dir.copy_data("ca533.rwl");
   dir.write("list.lst", "ca533.rwl\n");
+  dir.write("BatchFile_Errors.txt", "an earlier run's list\n");
   // Residuals with the power transformation by empty answers.
   ProgramRun run = run_orvalo(dir, "list.lst\n\n\n\n\n\n\n");
   EXPECT_EQ(run.status, 1);
@@ -106,7 +109,8 @@ TEST(PrepareProgramTest, TotalsQuestionsAndStatisticsOfDataSetOne) {
   EXPECT_TRUE(has(log, "\n ORIGINAL DATA SET              MIN   25%   MED   75%   MAX\n"
                        " SEGMENT LENGTH STATISTICS:     229   504   627   903  1343\n"
                        " SERIES .GE. SEGMENT LENGTH:      1    26    18     9     1\n"));
-  EXPECT_FALSE(dir.exists("BatchFile_Errors.txt"));
+  // A run without refusals leaves an earlier rejection list alone.
+  EXPECT_EQ(dir.read("BatchFile_Errors.txt"), "an earlier run's list\n");
 }
 
 TEST(PrepareProgramTest, SlashEndsTheRun) {
