@@ -5,32 +5,17 @@
 
 #include <gtest/gtest.h>
 
-#include <iostream>
-#include <sstream>
-
-#include "platform/console.h"
-#include "platform/files.h"
-#include "tests/support/program.h"
+#include "tests/series/console_file.h"
 
 namespace {
 
-struct Reader {
+struct Reader : ConsoleFile {
   SeriesStorage storage;
   SeriesSet s;
-  TempDir dir;
-  std::istringstream in;
-  std::ostringstream out;
-  std::FILE* unit = nullptr;
 
   Reader(const std::string& text, const std::string& answers, int maxyears = 100, int maxseries = 8)
-      : s(series_store(storage, maxyears, maxseries)), in(answers) {
-    dir.write("data.txt", text);
-    unit = open_read(dir.file("data.txt"));
-    console_bind(in, out);
-  }
-  ~Reader() {
-    close_file(unit);
-    console_bind(std::cin, std::cout);
+      : ConsoleFile(answers), s(series_store(storage, maxyears, maxseries)) {
+    open_text(text);
   }
   // Series k: identifier, first year, values.
   void expect_series(int k, const std::string& id, int first, const std::vector<float>& values) {

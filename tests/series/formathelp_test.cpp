@@ -4,13 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <iostream>
-#include <sstream>
-
-#include "platform/console.h"
 #include "platform/fields.h"
-#include "platform/files.h"
-#include "tests/support/program.h"
+#include "tests/series/console_file.h"
 
 namespace {
 
@@ -22,20 +17,8 @@ const std::string HEADING = "\n snooping in the data file (first 100 characters/
 const std::string MORE = "\n more <ret>, read to end <e>, return to main program <m> ";
 const std::string CLOSING = " more <ret> or return to main program <m> ";
 
-struct Help {
-  TempDir dir;
-  std::istringstream in;
-  std::ostringstream out;
-  std::FILE* unit = nullptr;
-  Help(const std::string& text, const std::string& answers) : in(answers) {
-    dir.write("data.txt", text);
-    unit = open_read(dir.file("data.txt"));
-    console_bind(in, out);
-  }
-  ~Help() {
-    close_file(unit);
-    console_bind(std::cin, std::cout);
-  }
+struct Help : ConsoleFile {
+  Help(const std::string& text, const std::string& answers) : ConsoleFile(answers) { open_text(text); }
   // The file is at its start: its first line comes next.
   std::string next_line() {
     std::string line;

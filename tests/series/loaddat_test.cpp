@@ -6,12 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <iostream>
-#include <sstream>
-
-#include "platform/console.h"
-#include "platform/files.h"
-#include "tests/support/program.h"
+#include "tests/series/console_file.h"
 
 namespace {
 
@@ -44,40 +39,15 @@ std::string pad(const std::string& s, std::size_t n = 100) {
 }
 
 // A store, a data file and the console bound to the answers.
-struct Load {
+struct Load : ConsoleFile {
   SeriesStorage storage;
   SeriesSet s;
-  TempDir dir;
-  std::istringstream in;
-  std::ostringstream out;
-  std::FILE* unit = nullptr;
   int loaderr = -1;
   int inputfmt = 0;
 
-  explicit Load(int maxyears = 2000, int maxseries = 40) : s(series_store(storage, maxyears, maxseries)) {
-    console_bind(in, out);
-  }
-  ~Load() {
-    close_file(unit);
-    console_bind(std::cin, std::cout);
-  }
-  void open_text(const std::string& text) {
-    dir.write("data.txt", text);
-    open_file(dir.file("data.txt"));
-  }
-  void open_data(const std::string& name) {
-    dir.copy_data(name);
-    open_file(dir.file(name));
-  }
-  void open_file(const std::string& path) {
-    close_file(unit);
-    unit = open_read(path);
-    ASSERT_NE(unit, nullptr);
-  }
-  void run(const std::string& answers, int datasetno = 1) {
-    in.clear();
-    in.str(answers);
-    out.str("");
+  explicit Load(int maxyears = 2000, int maxseries = 40) : s(series_store(storage, maxyears, maxseries)) {}
+  void run(const std::string& typed, int datasetno = 1) {
+    answers(typed);
     loaddat(s, unit, loaderr, inputfmt, datasetno);
   }
   std::string title(int k) const { return s.titles(k); }
