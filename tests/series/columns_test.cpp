@@ -117,6 +117,13 @@ TEST(Rdmcol, CountsAndSentinelsAreAskedAgain) {
             COUNT_QUESTION + COUNT_QUESTION + COUNT_QUESTION + COUNT_QUESTION + SENTINEL_QUESTION + SENTINEL_QUESTION);
 }
 
+TEST(Rdmcol, AtMost3000Columns) {
+  Reader r("Y A\n1 1\n", "3001\n2\nNA\n", 5, MAXSERIES);
+  ASSERT_TRUE(rdmcol(r.s, r.unit));
+  EXPECT_EQ(r.s.NS, 1);
+  EXPECT_EQ(r.out.str(), COUNT_QUESTION + COUNT_QUESTION + SENTINEL_QUESTION);
+}
+
 TEST(Rdmcol, Failures) {
   const std::string bad_value = "\n Error reading y values check sentinel if ******* enter *\n";
   struct Case {
@@ -128,6 +135,8 @@ TEST(Rdmcol, Failures) {
       {"a cell that is no number", "Y A B\n1900 1.0 x\n", " Error reading y values check sentinel if ******* enter *"},
       {"numbers must be whole", "Y A B\n1900 1.0 12AB\n", " Error reading y values check sentinel if ******* enter *"},
       {"not a number: inf", "Y A B\n1900 1.0 inf\n", " Error reading y values check sentinel if ******* enter *"},
+      {"not a number: nan", "Y A B\n1900 1.0 nan\n", " Error reading y values check sentinel if ******* enter *"},
+      {"not a number: 0x1A", "Y A B\n1900 1.0 0x1A\n", " Error reading y values check sentinel if ******* enter *"},
       {"a year that is no integer", "Y A B\n1900.5 1.0 2.0\n", " Error reading time steps"},
       {"a column of sentinels only", "Y A B\n1900 1.0 NA\n1901 1.0 NA\n",
        " Error reading y values check sentinel if ******* enter *"},
