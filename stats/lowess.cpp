@@ -106,7 +106,10 @@ void lowess(Vec<float> /*x*/, Vec<float> y, Vec<float> g, int n, float f) {
   }
   Vec<float> xs{xbuf, n}, res{resbuf, n}, rw{rwbuf, n}, w{wbuf, n};
   for (int i = 1; i <= n; ++i) xs(i) = static_cast<float>(i);
-  const int q = std::max(std::min(static_cast<int>(f * static_cast<float>(n)), n), 2);
+  // points in each local fit: int(f n), at most n, at least 2 (compared
+  // before the conversion, so that no fraction is too large to convert)
+  const float fn = f * static_cast<float>(n);
+  const int q = !(fn >= 2.0f) ? 2 : fn >= static_cast<float>(n) ? n : static_cast<int>(fn);
   // one plain pass, then two passes with robustness weights
   for (int pass = 1; pass <= 3; ++pass) {
     int L = 1, R = q;

@@ -106,6 +106,18 @@ TEST(ArpadTest, NoPaddingReturnsTheSeries) {
   }
 }
 
+TEST(ArpadTest, LongerSeriesThanItsWorkVectorsEndTheRun) {
+  std::vector<float> x(ARPAD_MAXN + 1, 1.0f), y(ARPAD_MAXN + 21);
+  EXPECT_EXIT(
+      {
+        console_to_stderr();
+        int npad = 0;
+        int p = 10;
+        arpad(view(x), ARPAD_MAXN + 1, view(y), npad, p, 0);
+      },
+      testing::ExitedWithCode(1), "arpad: more than 6000 values to pad");
+}
+
 TEST(ArpadTest, ExtendOnOneSideLeavesTheOther) {
   // y(t) = 0.5 y(t - 1) after the end (4 -> 2 -> 1), y(t) = 0.5 y(t + 1)
   // before the beginning (8 -> 4 -> 2)

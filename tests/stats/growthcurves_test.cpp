@@ -212,6 +212,23 @@ TEST(GamoebaTest, ModelThreeFromHugershoffCoefficients) {
   for (int i = 0; i < 120; i += 10) EXPECT_NEAR(curve[i], fit.yobs[i], 1e-3) << "position " << i + 1;
 }
 
+// With a tolerance of 0 the search never converges: it stops at the
+// evaluation limit with its pause.
+TEST(GamoebaTest, EvaluationLimitEndsTheSearchWithAPause) {
+  CapturedConsole con;
+  Fit fit(1, 50, expdecay);
+  const float v[4][3] = {{2, -0.03f, 0.3f}, {1, 0, 0}, {0, -0.01f, 0}, {0, 0, 0.1f}};
+  for (int i = 1; i <= 4; ++i) {
+    std::vector<float> vi(v[i - 1], v[i - 1] + 3);
+    for (int j = 1; j <= 3; ++j) fit.s.p(i, j) = vi[j - 1];
+    fit.s.y(i) = gamoff(view(vi), fit.data);
+  }
+  amoeba(fit.s, 0.0f, fit.data);
+  EXPECT_GE(fit.s.iter, 2000);
+  EXPECT_LT(fit.s.iter, 2000 + 2 + 3);
+  EXPECT_EQ(con.out.str(), " itmax exceeded in amoeba\n");
+}
+
 // A trial of model 2 with a negative shift is evaluated with D = 0.
 TEST(GamoebaTest, TrialShiftIsKeptAtZeroOrAbove) {
   Fit fit(2, 30, [](double t) { return 2.0 * t * std::exp(-0.1 * t); });

@@ -41,6 +41,10 @@ const LowessCase LOWESS_CASES[] = {
     {"f = 0.1 of 15 points keeps the data", 0.1f, WAVY, WAVY},
     {"a straight line is returned: rounding residuals start no weighting", 0.3f, {1, 3, 5, 7, 9, 11, 13, 15, 17, 19}, {1, 3, 5, 7, 9, 11, 13, 15, 17, 19}},
     {"one point is returned", 0.5f, {4.25f}, {4.25f}},
+    // a fraction above 1 takes every point, as f = 1 does (R: f = 1)
+    {"a fraction above 1 is the whole series", 1e30f, WAVY,
+     {2.01939986f, 2.56219711f, 3.10510067f, 3.64463012f, 4.17504002f, 4.69381349f, 5.19969068f, 5.71119850f,
+      5.84945157f, 5.92716844f, 5.99324886f, 6.03691635f, 6.05695822f, 6.04930965f, 6.00966754f}},
 };
 
 TEST(LowessTest, MatchesR) {
@@ -50,6 +54,16 @@ TEST(LowessTest, MatchesR) {
     for (std::size_t i = 0; i < y.size(); ++i) EXPECT_NEAR(g[i], c.expected[i], 2e-5f * std::max(1.0f, c.expected[i])) << c.name << ", point " << i + 1;
     EXPECT_EQ(y, c.y) << c.name << ": y is not changed";
   }
+}
+
+TEST(LowessTest, MoreValuesThanItsWorkArraysEndTheRun) {
+  std::vector<float> y(LOWESS_MAXN + 1, 1.0f), g(LOWESS_MAXN + 1);
+  EXPECT_EXIT(
+      {
+        console_to_stderr();
+        lowess(view(y), view(y), view(g), LOWESS_MAXN + 1, 0.5f);
+      },
+      testing::ExitedWithCode(1), "lowess: more than 6000 values to smooth");
 }
 
 // The local fit by hand: x = 1..5 at x0 = 2 over L..R = 1..4, h = 2;
