@@ -306,3 +306,51 @@ TEST(Sigfree, RisingChangesAskForRetriesThenGiveUp) {
             std::string::npos);
   EXPECT_EQ(run.log.find("WITH CONVERGENCE"), std::string::npos);
 }
+
+class SeriesFileNames : public ::testing::TestWithParam<std::tuple<int, int, const char*, const char*>> {};
+
+TEST_P(SeriesFileNames, StandardAndSignalFreeFiles) {
+  // Six files of six records, each headed by the first title line.
+  auto [residflag, powerflag, method, index] = GetParam();
+  EngineData e;
+  six_wavy_series(e);
+  e.opt.fitopt = 3;
+  e.opt.residflag = residflag;
+  e.opt.powerflag = powerflag;
+  TempDir dir;
+  run_pass(e, dir, "site.v2.rwl");
+  for (const char* stage : {"_STD_", "_SSF_"})
+    for (const std::string& kind : {std::string("Data"), std::string("Curves"), std::string(index)}) {
+      std::string name = "site" + std::string(stage) + method + "_" + kind + ".txt";
+      ASSERT_TRUE(dir.exists(name)) << name;
+      std::string text = dir.read(name);
+      EXPECT_EQ(lines_of(text)[0], "A test data set" + std::string(85, ' ')) << name;
+      std::vector<Record> records = records_of(text);
+      ASSERT_EQ(records.size(), 6u) << name;
+      for (int i = 0; i < 6; ++i) {
+        const Record& r = records[static_cast<std::size_t>(i)];
+        const int n = 60 + 10 * i;
+        EXPECT_EQ(r.id, "S" + std::to_string(i + 1) + "      ");
+        EXPECT_EQ(r.firstyear, 1901);
+        EXPECT_EQ(static_cast<int>(r.values.size()), n) << name;
+        // 1901-1909 on the first line, a decade a line, the end marker
+        // in the year after the last.
+        EXPECT_EQ(r.lines, (1901 + n) / 10 - 190 + 1) << name;
+      }
+    }
+  // The first values of the standard files: the measurement, and for
+  // ratios the measurement over the fitted line.
+  std::vector<Record> raw = records_of(dir.read("site_STD_" + std::string(method) + "_Data.txt"));
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(raw[i].values[0], std::lround(e.saved[i][0] * 1000));
+  if (residflag == 0) {
+    std::vector<Record> curves = records_of(dir.read("site_STD_RAW_Curves.txt"));
+    std::vector<Record> ratios = records_of(dir.read("site_STD_RAW_Ratios.txt"));
+    for (int i = 0; i < 6; ++i)
+      EXPECT_NEAR(ratios[i].values[0], 1000.0 * raw[i].values[0] / curves[i].values[0], 1.5);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ByIndexMethod, SeriesFileNames,
+                         ::testing::Values(std::make_tuple(0, 0, "RAW", "Ratios"), std::make_tuple(0, 1, "RAW", "Ratios"),
+                                           std::make_tuple(1, 0, "RAW", "Resids"),
+                                           std::make_tuple(1, 1, "PTR", "Resids")));
