@@ -165,6 +165,25 @@ void save_widths(Storage& storage) {
   end_run(0);
 }
 
+// Cuts every series that starts before Y (`before`) or ends after it to Y.
+void truncate(SeriesSet& s, int Y, bool before) {
+  for (int i = 1; i <= s.NS; ++i) {
+    const int f = s.yeartable(i, 1), l = s.yeartable(i, 2);
+    if (before ? f >= Y : l <= Y) continue;
+    const int first = before ? Y : f, last = before ? l : Y;
+    const int count = last - first + 1;
+    s.yeartable(i, 1) = first;
+    s.yeartable(i, 2) = last;
+    s.yeartable(i, 3) = count;
+    s.yeartable(s.NS + 1, before ? 1 : 2) = Y;
+    if (count < 20) too_short(s, i, before ? "  truncation before " : "  truncation after ", Y, count);
+    // The values of the years kept move to the first rows.
+    Vec<float> col = s.ringwidths.col(i);
+    for (int j = 1; j <= count; ++j) col(j) = col(j + first - f);
+    for (int j = count + 1; j <= l - f + 1; ++j) col(j) = MISSING;
+  }
+}
+
 }  // namespace
 
 void select_series(Storage& storage, RunState& run) {
@@ -178,32 +197,6 @@ void select_series(Storage& storage, RunState& run) {
   if (run.cencode != '1') segment_statistics(storage, run, "Censored Data Set", "CENSORED DATA SET");
 }
 
-void truncate_before(SeriesSet& s, int Y) {
-  for (int i = 1; i <= s.NS; ++i) {
-    const int f = s.yeartable(i, 1), l = s.yeartable(i, 2);
-    if (f >= Y) continue;
-    const int count = l - Y + 1;
-    s.yeartable(i, 1) = Y;
-    s.yeartable(i, 3) = count;
-    s.yeartable(s.NS + 1, 1) = Y;
-    if (count < 20) too_short(s, i, "  truncation before ", Y, count);
-    // The values of the years Y to l move to the first rows.
-    Vec<float> col = s.ringwidths.col(i);
-    for (int j = 1; j <= count; ++j) col(j) = col(j + Y - f);
-    for (int j = count + 1; j <= l - f + 1; ++j) col(j) = MISSING;
-  }
-}
+void truncate_before(SeriesSet& s, int Y) { truncate(s, Y, true); }
 
-void truncate_after(SeriesSet& s, int Y) {
-  for (int i = 1; i <= s.NS; ++i) {
-    const int f = s.yeartable(i, 1), l = s.yeartable(i, 2);
-    if (l <= Y) continue;
-    const int count = Y - f + 1;
-    s.yeartable(i, 2) = Y;
-    s.yeartable(i, 3) = count;
-    s.yeartable(s.NS + 1, 2) = Y;
-    if (count < 20) too_short(s, i, "  truncation after ", Y, count);
-    Vec<float> col = s.ringwidths.col(i);
-    for (int j = count + 1; j <= l - f + 1; ++j) col(j) = MISSING;
-  }
-}
+void truncate_after(SeriesSet& s, int Y) { truncate(s, Y, false); }
