@@ -141,10 +141,12 @@ TEST(RobsumTest, YearByYearMeansSkipOnlyTheMissingMarker) {
   EXPECT_FLOAT_EQ(spread[1], 2.25f);
   for (int r = 0; r < 2; ++r)
     for (int c = 0; c < 4; ++c) EXPECT_EQ(table[c * 3 + r], 1.0f);
-  // year 3: the wild 50 gets weight 0, so the weight summary's minimum is 0
-  EXPECT_NEAR(mean[2], 1.0f, 0.05f);
-  EXPECT_EQ(table[0 * 3 + 2], 0.0f);
-  EXPECT_GT(table[1 * 3 + 2], 0.5f);
+  // year 3 (R: the biweight formulas and fivenum of the weights): the wild
+  // 50 gets weight 0, the weight summary's minimum
+  EXPECT_NEAR(mean[2], 1.00765975f, 1e-6);
+  EXPECT_NEAR(spread[2], 0.14481566f, 1e-6);
+  const float summary[] = {0.0f, 0.95175005f, 0.98176650f, 0.99066231f};  // min, lower hinge, median, upper
+  for (int c = 0; c < 4; ++c) EXPECT_NEAR(table[c * 3 + 2], summary[c], 1e-6) << c;
 }
 
 TEST(XbiwtTest, LocationAndScaleAfterOneAndElevenPasses) {

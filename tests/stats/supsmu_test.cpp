@@ -31,6 +31,16 @@ const std::vector<float> cv5 = {
     1.6994133f,  1.6182484f,  1.5024052f,  1.3695934f,  1.2391059f,  1.0951260f,  0.9464487f,  0.8140821f,
     0.6913482f,  0.5655839f,  0.4593249f,  0.3790090f,  0.3090254f,  0.2593261f,  0.2346460f,  0.2520328f,
     0.2998531f,  0.3791814f,  0.4847769f,  0.5903725f};
+// R: supsmu(1:60, y60, bass = 10)$y
+const std::vector<float> cv10 = {
+    0.9669487f, 0.9241536f, 0.8813585f, 0.8385634f, 0.7957683f, 0.7529732f, 0.7101781f, 0.6673830f,
+    0.6245879f, 0.5817928f, 0.5389977f, 0.4962026f, 0.4534075f, 0.4106124f, 0.3810078f, 0.3603630f,
+    0.3529835f, 0.3589348f, 0.3740400f, 0.3894599f, 0.4095273f, 0.4257849f, 0.4425321f, 0.4640486f,
+    0.4860775f, 0.5085998f, 0.5315765f, 0.5549508f, 0.5786499f, 0.5983299f, 0.6181536f, 0.6422782f,
+    0.6620847f, 0.6817309f, 0.7053811f, 0.7286932f, 0.7515971f, 0.7740386f, 0.7959821f, 0.8174120f,
+    0.8340748f, 0.8502537f, 0.8702510f, 0.8776572f, 0.8725731f, 0.8593483f, 0.8338035f, 0.7960012f,
+    0.7581990f, 0.7203967f, 0.6825944f, 0.6447922f, 0.6069899f, 0.5691877f, 0.5313854f, 0.4935831f,
+    0.4557809f, 0.4179786f, 0.3801764f, 0.3423741f};
 const std::vector<float> f3 = {
     0.4852655f,  0.5634899f,  0.6417143f,  0.7199386f,  0.7981630f,  0.8763874f,  0.9397323f,  0.9711944f,
     0.9703167f,  0.9379316f,  0.8761275f,  0.7881657f,  0.6783502f,  0.5518564f,  0.4145246f,  0.2726270f,
@@ -60,6 +70,7 @@ struct RCase {
 TEST(SupsmuTest, MatchesRsSupsmu) {
   const RCase cases[] = {{"cross-validated", 60, 0.0f, 0.0f, cv0},
                          {"bass 5", 60, 0.0f, 5.0f, cv5},
+                         {"bass 10: the woofer everywhere", 60, 0.0f, 10.0f, cv10},
                          {"fixed span 0.3", 30, 0.3f, 0.0f, f3}};
   for (const RCase& c : cases) {
     std::vector<float> y = y60();
@@ -68,6 +79,13 @@ TEST(SupsmuTest, MatchesRsSupsmu) {
     const std::vector<float>& g = s.run(y, c.span, c.alpha);
     for (int t = 0; t < c.n; ++t) EXPECT_NEAR(g[t], c.expected[t], 2e-5) << c.what << " t " << t + 1;
   }
+}
+
+TEST(SupsmuTest, BassTenChoosesTheWooferSpan) {
+  // column 7 of the scratch keeps the span chosen per point
+  Smoother s(60);
+  s.run(y60(), 0.0f, 10.0f);
+  for (int t = 0; t < 60; ++t) EXPECT_EQ(s.sc[6 * 60 + t], 0.5f) << t + 1;
 }
 
 TEST(SupsmuTest, StraightLineIsKept) {
