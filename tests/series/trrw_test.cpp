@@ -410,3 +410,41 @@ TEST(Trrw, RingWidthRoundTrip) {
 }
 
 }  // namespace
+
+namespace {
+
+// Long negative years shorten the index identifier; written and read back.
+TEST(Trrw, IndexLinesOfLongNegativeYears) {
+  struct Case {
+    int firstyear;
+    std::vector<std::string> starts;  // identifier and year of each line written
+    const char* id;                   // as read back
+  };
+  const Case cases[] = {
+      {-1500, {"ABCDE-1500"}, "ABCDE   "},
+      {-10003, {"ABCD-10003", "ABCD-10000"}, "ABCD    "},
+      {-1000, {"ABCD -1000"}, "ABCD    "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.firstyear);
+    Series s;
+    s.set({1.0f, 2.0f, 3.0f}, c.firstyear, "ABCDEF", "crnstd");
+    std::vector<std::string> lines = written(s, "iw");
+    ASSERT_EQ(lines.size(), c.starts.size());
+    std::string text;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+      EXPECT_EQ(lines[k].substr(0, 10), c.starts[k]);
+      EXPECT_EQ(lines[k].size(), 88u);
+      text += lines[k] + "\n";
+    }
+    ReadFile f(text);
+    Console console;
+    TrrwArgs& a = f.next("ir");
+    EXPECT_EQ(a.id, c.id);
+    EXPECT_EQ(a.firstyear, c.firstyear);
+    ASSERT_EQ(a.n, 3);
+    EXPECT_FLOAT_EQ(a.values(3), 3.0f);
+  }
+}
+
+}  // namespace
