@@ -1,7 +1,5 @@
 #include "driver/prepare.h"
 
-#include <cctype>
-
 #include "driver/batch.h"
 #include "driver/options.h"
 #include "platform/console.h"
@@ -61,12 +59,10 @@ void reject(RunState& run, int total) {
 // data set is passed over and its number given back.
 bool unusable(RunState& run, const SeriesSet& s) {
   if (run.loaderr == 0 && s.NS >= 1) return false;
-  const std::string why = run.loaderr != 0 ? "could not be read" : "holds no series";
-  say_empty();
-  say(" The data set " + why + ": it is skipped.");
-  std::string upper = " THE DATA SET " + why + ": IT IS SKIPPED.";
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  log_after_empty(run, upper);
+  if (run.loaderr != 0)
+    report(run, {" The data set could not be read: it is skipped."}, {" THE DATA SET COULD NOT BE READ: IT IS SKIPPED."});
+  else
+    report(run, {" The data set holds no series: it is skipped."}, {" THE DATA SET HOLDS NO SERIES: IT IS SKIPPED."});
   --run.datasetno;
   return true;
 }
