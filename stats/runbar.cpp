@@ -1,0 +1,588 @@
+// Running RBAR and EPS.
+//
+// A pair of series enters every window that both cover, and its correlation
+// there comes from window sums of the cross products and of each series'
+// values and squares. runbar keeps those sums sliding from window to window
+// in double precision instead of correlating every pair afresh in every
+// window: the series are taken in blocks of B (ordered by the first window
+// they cover), each pair of blocks is one tile of B x B sliding sums, and a
+// tile moves over the windows of a chunk of windows, starting from sums
+// formed afresh at the chunk's (or the tile's) first window, so rounding
+// drift never builds up over more than one chunk. Per chunk the values
+// entering and leaving the windows and each series' window mean and
+// inverse spread are laid out block by block, so that the tile loop reads
+// them as whole vectors.
+#include "stats/runbar.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/fields.h"
+#include "platform/files.h"
+#include "stats/robsum.h"
+
+void pearsn(Vec<float> x, Vec<float> y, int n, float& r, float& intercept, float& slope) {
+  float mx = 0.0f, my = 0.0f;
+  for (int i = 1; i <= n; ++i) {
+    mx += x(i);
+    my += y(i);
+  }
+  mx /= n;
+  my /= n;
+  float sxx = 0.0f, syy = 0.0f, sxy = 0.0f;
+  for (int i = 1; i <= n; ++i) {
+    const float dx = x(i) - mx, dy = y(i) - my;
+    sxx += dx * dx;
+    syy += dy * dy;
+    sxy += dx * dy;
+  }
+  // Without spread in either vector r is 0 / 0: not a number, never positive.
+  const float undefined = std::numeric_limits<float>::quiet_NaN();
+  r = (n > 1 && sxx > 0.0f && syy > 0.0f) ? sxy / std::sqrt(sxx * syy) : undefined;
+  if (n > 1 && sxx > 0.0f)
+    slope = syy > 0.0f ? std::sqrt(syy / (n - 1)) / std::sqrt(sxx / (n - 1)) * r : 0.0f;
+  else
+    slope = undefined;
+  intercept = my - slope * mx;
+}
+
+namespace {
+
+// RBAR, its standard deviation and standard error from the count, sum and
+// sum of squares of the positive correlations of a window.
+void rbar_of(long long n, double sum, double sumsq, float& rbar, float& sd, float& se) {
+  if (n < 3) {
+    rbar = sd = se = RBAR_NONE;
+    return;
+  }
+  const double mean = sum / n;
+  // Equal correlations can leave a rounding residue below 0.
+  const double var = std::max(0.0, (sumsq - n * mean * mean) / (n - 1));
+  rbar = static_cast<float>(mean);
+  sd = static_cast<float>(std::sqrt(var));
+  se = static_cast<float>(std::sqrt(var) / std::sqrt(static_cast<double>(n)));
+}
+
+}  // namespace
+
+void rrbar(Mat<float> x, Vec<float> list, Mat<int> yeartable, int NS, int ys, int ye, int& ncorr, float& rbar,
+           float& sd, float& se, int W) {
+  const int row0 = ys - yeartable(NS + 1, 1) + 1;
+  double sum = 0.0, sumsq = 0.0;
+  ncorr = 0;
+  for (int i = 1; i < NS; ++i) {
+    for (int j = i + 1; j <= NS; ++j) {
+      const bool covers = std::max(yeartable(i, 1), yeartable(j, 1)) <= ys &&
+                          std::min(yeartable(i, 2), yeartable(j, 2)) >= ye;
+      if (!covers) continue;
+      float r, intercept, slope;
+      pearsn(x.col(i).from(row0), x.col(j).from(row0), W, r, intercept, slope);
+      if (!(r > 0.0f)) continue;
+      ++ncorr;
+      if (ncorr <= list.n) list(ncorr) = r;
+      sum += r;
+      sumsq += static_cast<double>(r) * r;
+    }
+  }
+  rbar_of(ncorr, sum, sumsq, rbar, sd, se);
+}
+
+namespace {
+
+constexpr int B = 32;      // series per block: a tile holds B x B pair sums
+constexpr int LANES = 4;   // doubles per vector
+constexpr int BV = B / LANES;
+constexpr int CHUNK_ROWS = 256;  // rows that the windows of one chunk slide over
+
+typedef double v4d __attribute__((vector_size(32)));
+typedef decltype(v4d{} > v4d{}) v4l;  // lane masks: all ones or 0
+// A vector as an element of std::vector, which would drop the alignment
+// attribute of v4d itself.
+struct alignas(32) Quad {
+  v4d v;
+};
+
+// The series of one block, in the windows' frame: window k (from 0) covers
+// rows 1 + step k .. step k + W of x.
+struct Block {
+  int col[B];        // column of x; 0 pads a short last block
+  int rf[B], rl[B];  // rows holding the series' values
+  int klo[B], khi[B];  // the windows the series covers (klo > khi: none)
+  double shift[B];   // the series' mean: sums of shifted values cancel less
+  int kmin, kmax;    // the windows that any series of the block covers
+};
+
+// Work storage, grown to the largest call and kept: at the program's limits
+// it is sized on the first call and never again.
+struct Work {
+  std::vector<int> order;
+  std::vector<Block> blocks;
+  std::vector<Quad> uout, uin;     // per block, per chunk row: shifted values leaving, entering
+  std::vector<Quad> mean, spread;  // per block, per chunk window: window mean, 1 / sqrt(centred squares)
+  std::vector<double> wsum, wsumsq;
+  std::vector<long long> wcount;
+  std::vector<int> present;  // values present per row
+  std::vector<int> live;     // blocks with a window in the chunk
+  std::vector<int> centres;  // centre row and RBAR of each computed window
+  std::vector<double> rbar1;
+};
+
+template <class T>
+void grow(std::vector<T>& v, std::size_t n) {
+  if (v.size() < n) v.resize(n);
+}
+
+Work& work() {
+  static Work w;
+  return w;
+}
+
+// The shifted value of lane b of a block in row r: 0 outside its rows, so
+// that window sums over a series' absent years hold nothing.
+double shifted(Mat<float> x, const Block& blk, int b, int r) {
+  if (blk.col[b] == 0 || r < blk.rf[b] || r > blk.rl[b]) return 0.0;
+  return static_cast<double>(x(r, blk.col[b])) - blk.shift[b];
+}
+
+// The geometry of one call: windows of W rows moving by `step`, K of them.
+struct Frame {
+  Mat<float> x;
+  int W, step, K, nyr;
+  int start(int k) const { return 1 + step * k; }
+};
+
+// The series that cover at least one window, in blocks ordered by the first
+// window they cover.
+int make_blocks(const Frame& f, Mat<int> yeartable, int NS) {
+  Work& w = work();
+  const int ify = yeartable(NS + 1, 1);
+  grow(w.order, NS);
+  std::vector<int>& order = w.order;
+  int nact = 0;
+  auto klo_of = [&](int i) {
+    const int rf = yeartable(i, 1) - ify + 1;
+    return rf <= 1 ? 0 : (rf - 1 + f.step - 1) / f.step;
+  };
+  auto khi_of = [&](int i) {
+    const int rl = yeartable(i, 2) - ify + 1;
+    return rl < f.W ? -1 : std::min((rl - f.W) / f.step, f.K - 1);
+  };
+  for (int i = 1; i <= NS; ++i)
+    if (klo_of(i) <= khi_of(i)) order[nact++] = i;
+  std::stable_sort(order.begin(), order.begin() + nact, [&](int a, int b) { return klo_of(a) < klo_of(b); });
+  const int nblk = (nact + B - 1) / B;
+  grow(w.blocks, nblk);
+  for (int kb = 0; kb < nblk; ++kb) {
+    Block& blk = w.blocks[kb];
+    blk.kmin = f.K;
+    blk.kmax = -1;
+    for (int b = 0; b < B; ++b) {
+      const int pos = kb * B + b;
+      if (pos >= nact) {
+        blk.col[b] = 0;
+        blk.rf[b] = blk.klo[b] = 1;
+        blk.rl[b] = blk.khi[b] = 0;
+        blk.shift[b] = 0.0;
+        continue;
+      }
+      const int i = order[pos];
+      blk.col[b] = i;
+      blk.rf[b] = std::max(1, yeartable(i, 1) - ify + 1);
+      blk.rl[b] = std::min(f.nyr, yeartable(i, 2) - ify + 1);
+      blk.klo[b] = klo_of(i);
+      blk.khi[b] = khi_of(i);
+      double s = 0.0;
+      for (int r = blk.rf[b]; r <= blk.rl[b]; ++r) s += f.x(r, i);
+      blk.shift[b] = s / (blk.rl[b] - blk.rf[b] + 1);
+      blk.kmin = std::min(blk.kmin, blk.klo[b]);
+      blk.kmax = std::max(blk.kmax, blk.khi[b]);
+    }
+  }
+  return nblk;
+}
+
+// One chunk of windows k0..k1 (k1 - k0 + 1 = nk).
+struct Chunk {
+  int k0, k1, nk, rows;  // rows: the rows slid over, (nk - 1) step
+};
+
+// Lays out, for one block, the values that leave and enter the windows of
+// the chunk and each series' window mean and inverse spread (0 where the
+// series does not cover the window or has no spread there: its correlations
+// are then 0, never counted).
+void lay_out(const Frame& f, const Chunk& c, const Block& blk, int kb) {
+  Work& w = work();
+  v4d* uout = &w.uout[static_cast<std::size_t>(kb) * CHUNK_ROWS * BV].v;
+  v4d* uin = &w.uin[static_cast<std::size_t>(kb) * CHUNK_ROWS * BV].v;
+  v4d* mean = &w.mean[static_cast<std::size_t>(kb) * CHUNK_ROWS * BV].v;
+  v4d* spread = &w.spread[static_cast<std::size_t>(kb) * CHUNK_ROWS * BV].v;
+  const int s0 = f.start(c.k0);
+  for (int b = 0; b < B; ++b) {
+    const int v = b / LANES, l = b % LANES;
+    for (int q = 0; q < c.rows; ++q) {
+      uout[q * BV + v][l] = shifted(f.x, blk, b, s0 + q);
+      uin[q * BV + v][l] = shifted(f.x, blk, b, s0 + f.W + q);
+    }
+    double su = 0.0, suu = 0.0;
+    for (int r = s0; r < s0 + f.W; ++r) {
+      const double u = shifted(f.x, blk, b, r);
+      su += u;
+      suu += u * u;
+    }
+    for (int t = 0; t < c.nk; ++t) {
+      if (t > 0)
+        for (int q = (t - 1) * f.step; q < t * f.step; ++q) {
+          const double o = uout[q * BV + v][l], e = uin[q * BV + v][l];
+          su += e - o;
+          suu += e * e - o * o;
+        }
+      const int k = c.k0 + t;
+      const double centred = suu - su * su / f.W;
+      // A spread lost in the rounding of its sums is no spread.
+      const bool spreads = centred > 1e-12 * suu;
+      const bool covers = k >= blk.klo[b] && k <= blk.khi[b];
+      mean[t * BV + v][l] = su / f.W;
+      spread[t * BV + v][l] = covers && spreads ? 1.0 / std::sqrt(centred) : 0.0;
+    }
+  }
+}
+
+// The sums of the tile's cross products over the W rows of the window that
+// starts in row s.
+inline __attribute__((always_inline)) void tile_start(const Frame& f, const Block& bi, const Block& bj, int s,
+                                                      v4d (&sxy)[B][BV]) {
+  for (auto& row : sxy)
+    for (auto& v : row) v = v4d{};
+  for (int r = s; r < s + f.W; ++r) {
+    v4d uj[BV];
+    for (int b = 0; b < B; ++b) uj[b / LANES][b % LANES] = shifted(f.x, bj, b, r);
+    for (int a = 0; a < B; ++a) {
+      const double ui = shifted(f.x, bi, a, r);
+      if (ui == 0.0) continue;
+      for (int v = 0; v < BV; ++v) sxy[a][v] += ui * uj[v];
+    }
+  }
+}
+
+// Lane masks of the pairs that count: on a diagonal tile only those of
+// row a with a later series b > a, elsewhere all.
+struct PairMasks {
+  v4l upper[B][BV];
+  v4l all[BV];
+  PairMasks() {
+    for (int a = 0; a < B; ++a)
+      for (int v = 0; v < BV; ++v)
+        for (int l = 0; l < LANES; ++l) upper[a][v][l] = v * LANES + l > a ? -1 : 0;
+    for (auto& m : all) m = v4l{} - 1;
+  }
+};
+const PairMasks pair_masks;
+
+// Moves the tile of blocks ki and kj over the windows ka..kb of the chunk:
+// the sums slide by the step's rows, then every pair's correlation is
+// formed and the positive ones go into the window's count, sum and sum of
+// squares. On the diagonal tile only the pairs a < b count. The last row of
+// each step slides in the same pass over the tile that forms the
+// correlations.
+inline __attribute__((always_inline)) void tile_body(const Frame& f, const Chunk& c, int ki, int kj, int ka,
+                                                     int kb) {
+  Work& w = work();
+  const Block& bi = w.blocks[ki];
+  const Block& bj = w.blocks[kj];
+  const bool diag = ki == kj;
+  alignas(32) v4d sxy[B][BV];
+  tile_start(f, bi, bj, f.start(ka), sxy);
+  const std::size_t oi = static_cast<std::size_t>(ki) * CHUNK_ROWS * BV;
+  const std::size_t oj = static_cast<std::size_t>(kj) * CHUNK_ROWS * BV;
+  const v4d* uouti = &w.uout[oi].v;
+  const v4d* uini = &w.uin[oi].v;
+  const v4d* uoutj = &w.uout[oj].v;
+  const v4d* uinj = &w.uin[oj].v;
+  const double W = f.W;
+  const v4d zero{};
+  static const v4d none[BV] = {};
+  const auto& upper = pair_masks.upper;
+  const v4l* everyone = pair_masks.all;
+  for (int k = ka; k <= kb; ++k) {
+    const int t = k - c.k0;
+    // Row q of the layout leaves the window and row q + W enters it.
+    int last = -1;
+    if (k > ka) {
+      last = t * f.step - 1;
+      for (int q = (t - 1) * f.step; q < last; ++q)
+        for (int a = 0; a < B; ++a) {
+          const double e = uini[q * BV + a / LANES][a % LANES], o = uouti[q * BV + a / LANES][a % LANES];
+          for (int v = 0; v < BV; ++v) sxy[a][v] += e * uinj[q * BV + v] - o * uoutj[q * BV + v];
+        }
+    }
+    const v4d* ei = last >= 0 ? &uini[last * BV] : none;
+    const v4d* oi2 = last >= 0 ? &uouti[last * BV] : none;
+    const v4d* ej = last >= 0 ? &uinj[last * BV] : none;
+    const v4d* oj2 = last >= 0 ? &uoutj[last * BV] : none;
+    const v4d* meani = &w.mean[oi + t * BV].v;
+    const v4d* spreadi = &w.spread[oi + t * BV].v;
+    const v4d* meanj = &w.mean[oj + t * BV].v;
+    const v4d* spreadj = &w.spread[oj + t * BV].v;
+    // Two sets of accumulators, for the even and the odd vectors of a row.
+    v4d sum0{}, sum1{}, sq0{}, sq1{};
+    v4l n0{}, n1{};
+    for (int a = 0; a < B; ++a) {
+      const double e = ei[a / LANES][a % LANES], o = oi2[a / LANES][a % LANES];
+      const double si = spreadi[a / LANES][a % LANES];
+      if (si == 0.0) {
+        for (int v = 0; v < BV; ++v) sxy[a][v] += e * ej[v] - o * oj2[v];
+        continue;
+      }
+      const double wmi = W * meani[a / LANES][a % LANES];
+      const v4l* take_only = diag ? upper[a] : everyone;
+#pragma GCC unroll 8
+      for (int v = 0; v < BV; v += 2) {
+        const v4d s0 = sxy[a][v] + e * ej[v] - o * oj2[v];
+        const v4d s1 = sxy[a][v + 1] + e * ej[v + 1] - o * oj2[v + 1];
+        sxy[a][v] = s0;
+        sxy[a][v + 1] = s1;
+        v4d r0 = (s0 - wmi * meanj[v]) * (si * spreadj[v]);
+        v4d r1 = (s1 - wmi * meanj[v + 1]) * (si * spreadj[v + 1]);
+        const v4l t0 = (r0 > zero) & take_only[v];
+        const v4l t1 = (r1 > zero) & take_only[v + 1];
+        r0 = (v4d)((v4l)r0 & t0);
+        r1 = (v4d)((v4l)r1 & t1);
+        sum0 += r0;
+        sum1 += r1;
+        sq0 += r0 * r0;
+        sq1 += r1 * r1;
+        n0 -= t0;
+        n1 -= t1;
+      }
+    }
+    const v4d sum = sum0 + sum1, sumsq = sq0 + sq1;
+    const v4l count = n0 + n1;
+    double s = 0.0, ss = 0.0;
+    long long n = 0;
+    for (int l = 0; l < LANES; ++l) {
+      s += sum[l];
+      ss += sumsq[l];
+      n += count[l];
+    }
+    w.wsum[k] += s;
+    w.wsumsq[k] += ss;
+    w.wcount[k] += n;
+  }
+}
+
+// The tile loop built for processors with AVX2 and FMA, and for any other.
+__attribute__((target("avx2,fma"))) void tile_avx2(const Frame& f, const Chunk& c, int ki, int kj, int ka,
+                                                   int kb) {
+  tile_body(f, c, ki, kj, ka, kb);
+}
+void tile_plain(const Frame& f, const Chunk& c, int ki, int kj, int ka, int kb) {
+  tile_body(f, c, ki, kj, ka, kb);
+}
+void tile(const Frame& f, const Chunk& c, int ki, int kj, int ka, int kb) {
+  static const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+  (avx2 ? tile_avx2 : tile_plain)(f, c, ki, kj, ka, kb);
+}
+
+// Count, sum and sum of squares of the positive correlations of every window.
+void window_sums(const Frame& f, Mat<int> yeartable, int NS) {
+  Work& w = work();
+  std::fill(w.wsum.begin(), w.wsum.begin() + f.K, 0.0);
+  std::fill(w.wsumsq.begin(), w.wsumsq.begin() + f.K, 0.0);
+  std::fill(w.wcount.begin(), w.wcount.begin() + f.K, 0LL);
+  const int nblk = make_blocks(f, yeartable, NS);
+  const std::size_t per = static_cast<std::size_t>(nblk) * CHUNK_ROWS * BV;
+  grow(w.uout, per);
+  grow(w.uin, per);
+  grow(w.mean, per);
+  grow(w.spread, per);
+  // A chunk's windows slide over at most CHUNK_ROWS rows.
+  const int nk = std::max(1, CHUNK_ROWS / f.step);
+  std::vector<int>& live = w.live;
+  grow(live, nblk);
+  for (int k0 = 0; k0 < f.K; k0 += nk) {
+    Chunk ch{k0, std::min(f.K - 1, k0 + nk - 1), 0, 0};
+    ch.nk = ch.k1 - ch.k0 + 1;
+    ch.rows = (ch.nk - 1) * f.step;
+    int nlive = 0;
+    for (int kb = 0; kb < nblk; ++kb) {
+      const Block& blk = w.blocks[kb];
+      if (blk.kmin <= ch.k1 && blk.kmax >= ch.k0) {
+        live[nlive++] = kb;
+        lay_out(f, ch, blk, kb);
+      }
+    }
+    for (int p = 0; p < nlive; ++p)
+      for (int q = p; q < nlive; ++q) {
+        const Block& bi = w.blocks[live[p]];
+        const Block& bj = w.blocks[live[q]];
+        const int ka = std::max({ch.k0, bi.kmin, bj.kmin});
+        const int kb = std::min({ch.k1, bi.kmax, bj.kmax});
+        if (ka > kb) continue;
+        tile(f, ch, live[p], live[q], ka, kb);
+      }
+  }
+}
+
+// EPS (= RBAR x NEFF) of a year or window with n series, and NEFF.
+double eps_of(double r, double n) {
+  const double d = (1.0 - r) + r * n;
+  return d > 0.0 ? r * n / d : 0.0;
+}
+double neff_of(double r, double n) {
+  const double d = (1.0 - r) + r * n;
+  return d > 0.0 ? n / d : 0.0;
+}
+
+void summary_line(std::string_view text, int v) { say(fmt_a(text, 36) + fmt_i(v, 5)); }
+
+// RBAR1 in every row: linear between computed centres, the nearest computed
+// value beyond the first and the last.
+void fill_rbar1(Mat<float> rbaryear, int nyr, int ncentres) {
+  const std::vector<int>& centres = work().centres;
+  const std::vector<double>& v = work().rbar1;
+  for (int i = 1; i <= nyr; ++i) {
+    if (i <= centres[0]) {
+      rbaryear(i, 2) = static_cast<float>(v[0]);
+      continue;
+    }
+    if (i >= centres[ncentres - 1]) {
+      rbaryear(i, 2) = static_cast<float>(v[ncentres - 1]);
+      continue;
+    }
+    const int m = static_cast<int>(std::upper_bound(centres.begin(), centres.begin() + ncentres, i) - centres.begin());
+    const double t = static_cast<double>(i - centres[m - 1]) / (centres[m] - centres[m - 1]);
+    rbaryear(i, 2) = static_cast<float>(v[m - 1] + t * (v[m] - v[m - 1]));
+  }
+}
+
+// RBAR2: the mean RBAR1 over each run of years with the same sample count.
+void constant_sample(Mat<float> rbaryear, int nyr) {
+  int first = 1;
+  for (int i = 1; i <= nyr; ++i) {
+    if (i < nyr && static_cast<int>(rbaryear(i + 1, 1)) == static_cast<int>(rbaryear(i, 1))) continue;
+    double s = 0.0;
+    for (int t = first; t <= i; ++t) s += rbaryear(t, 2);
+    const float mean = static_cast<float>(s / (i - first + 1));
+    for (int t = first; t <= i; ++t) rbaryear(t, 4) = mean;
+    first = i + 1;
+  }
+}
+
+void adjust(Mat<float> rbarchron, Mat<float> rbaryear, int nyr) {
+  float mean, sd;
+  mnsd(rbarchron.col(1), nyr, mean, sd);
+  for (int i = 1; i <= nyr; ++i) {
+    const double n = static_cast<int>(rbaryear(i, 1));
+    const double r1 = rbaryear(i, 2), r2 = rbaryear(i, 4);
+    rbaryear(i, 3) = static_cast<float>(neff_of(r1, n));
+    rbaryear(i, 5) = static_cast<float>(neff_of(r2, n));
+    const double dev = rbarchron(i, 1) - mean;
+    rbarchron(i, 2) = static_cast<float>(mean + dev * std::sqrt(eps_of(r1, n)));
+    rbarchron(i, 3) = static_cast<float>(mean + dev * std::sqrt(eps_of(r2, n)));
+  }
+}
+
+// No window could be computed: markers in the per-year columns and the
+// chronology left as it is.
+void no_windows(Mat<float> rbarchron, Mat<float> rbaryear, int nyr) {
+  for (int i = 1; i <= nyr; ++i) {
+    for (int c = 2; c <= 5; ++c) rbaryear(i, c) = RBAR_NONE;
+    rbarchron(i, 2) = rbarchron(i, 3) = rbarchron(i, 1);
+  }
+}
+
+std::string eps_field(float r, double n) {
+  return fmt_f(r == RBAR_NONE ? RBAR_NONE : eps_of(r, n), 8, 3);
+}
+
+void write_table(std::FILE* table, Mat<float> rbaryear, int ify, int nyr) {
+  write_line(table, " YEAR     NC   RBAR1    EPS1   NEFF1   RBAR2    EPS2   NEFF2");
+  for (int i = 1; i <= nyr; ++i) {
+    const int n = static_cast<int>(rbaryear(i, 1));
+    write_line(table, fmt_i(ify + i - 1, 5) + fmt_i(n, 7) + fmt_f(rbaryear(i, 2), 8, 3) +
+                          eps_field(rbaryear(i, 2), n) + fmt_f(rbaryear(i, 3), 8, 3) + fmt_f(rbaryear(i, 4), 8, 3) +
+                          eps_field(rbaryear(i, 4), n) + fmt_f(rbaryear(i, 5), 8, 3));
+  }
+}
+
+// The number of values present in each row 1..nyr over columns 1..NS.
+void count_present(Mat<float> x, int NS, int nyr) {
+  std::vector<int>& present = work().present;
+  grow(present, nyr + 1);
+  std::fill(present.begin(), present.begin() + nyr + 1, 0);
+  for (int j = 1; j <= NS; ++j) {
+    const float* c = &x(1, j);
+    for (int i = 0; i < nyr; ++i) present[i + 1] += c[i] != -999.0f;
+  }
+}
+
+}  // namespace
+
+void runbar(Mat<float> x, Mat<float> rbarchron, Mat<int> yeartable, int NS, Mat<float> rbarwin,
+            Mat<float> rbaryear, int& nwindows, int& window, int& overlap, std::FILE* table, int quiet) {
+  nwindows = 0;
+  const int ify = yeartable(NS + 1, 1), ily = yeartable(NS + 1, 2);
+  const int nyr = ily - ify + 1;
+  if (window % 2 == 0) {
+    overlap = window;
+    window += 1;
+  }
+  if (quiet == 0) {
+    say_empty();
+    summary_line(" Running RBAR window length: ", window);
+    summary_line(" Running RBAR window overlap: ", overlap);
+  }
+  const int W = window;
+  // An overlap of the whole window or more would never move on.
+  const int step = std::max(1, W - overlap);
+  const int K = nyr >= W ? (nyr - W) / step + 1 : 0;
+  Work& w = work();
+  grow(w.wsum, K);
+  grow(w.wsumsq, K);
+  grow(w.wcount, K);
+  grow(w.rbar1, K);
+  grow(w.centres, K);
+  const Frame f{x, W, step, K, nyr};
+  if (K > 0) window_sums(f, yeartable, NS);
+  count_present(x, NS, nyr);
+  long long cells = 0;
+  for (int r = 1; r < W && r <= nyr; ++r) cells += w.present[r];
+  for (int k = 0; k < K; ++k) {
+    const int s = f.start(k);
+    // Present cells of rows s .. s + W - 1.
+    if (k == 0) {
+      cells += w.present[s + W - 1];
+    } else {
+      for (int r = f.start(k - 1); r < s; ++r) cells -= w.present[r];
+      for (int r = f.start(k - 1) + W; r < s + W; ++r) cells += w.present[r];
+    }
+    float rbar, sd, se;
+    rbar_of(w.wcount[k], w.wsum[k], w.wsumsq[k], rbar, sd, se);
+    if (rbar == RBAR_NONE) continue;
+    const int centre = s + W / 2;
+    const double N = static_cast<double>(cells) / W;
+    const int m = ++nwindows;
+    rbarwin(m, 1) = static_cast<float>(ify + centre - 1);
+    rbarwin(m, 2) = static_cast<float>(w.wcount[k]);
+    rbarwin(m, 3) = rbar;
+    rbarwin(m, 4) = sd;
+    rbarwin(m, 5) = se;
+    rbarwin(m, 6) = static_cast<float>(eps_of(rbar, N));
+    rbarwin(m, 7) = static_cast<float>(N);
+    w.centres[m - 1] = centre;
+    w.rbar1[m - 1] = rbar;
+  }
+  if (quiet == 0) summary_line(" Running RBAR segments calculated: ", nwindows);
+  if (nwindows > 0) {
+    fill_rbar1(rbaryear, nyr, nwindows);
+    constant_sample(rbaryear, nyr);
+    adjust(rbarchron, rbaryear, nyr);
+  } else {
+    no_windows(rbarchron, rbaryear, nyr);
+  }
+  write_table(table, rbaryear, ify, nyr);
+}

@@ -1,0 +1,305 @@
+// Running RBAR and EPS. Expected values come from R: cor() of every pair
+// of series covering a window, the mean, sd() and sd/sqrt(n) of the
+// positive ones, N = present cells / W, EPS = N r / (1 + (N - 1) r),
+// approx(rule = 2) between the window centres, run means of RBAR1 over
+// equal sample counts, NEFF = n / ((n - 1) r + 1) and the chronology
+// mean + (x - mean) sqrt(RBAR NEFF). The fast runbar is also held against
+// the pair-by-pair rrbar on ragged random data.
+#include "stats/runbar.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+
+namespace {
+
+// A data set of `ns` series over `nyr` calendar rows from year `ify`, with
+// the runbar outputs; every cell starts missing.
+struct Case {
+  int ns, nyr, ify;
+  std::vector<float> x, chron, win, year;
+  std::vector<int> yt;
+  Case(int ns_, int nyr_, int ify_)
+      : ns(ns_), nyr(nyr_), ify(ify_), x(static_cast<std::size_t>(nyr_) * ns_, -999.0f), chron(nyr_ * 3, 0.0f),
+        win(nyr_ * 7, 0.0f), year(nyr_ * 5, 0.0f), yt((ns_ + 1) * 3, 0) {
+    Y()(ns + 1, 1) = ify;
+    Y()(ns + 1, 2) = ify + nyr - 1;
+    Y()(ns + 1, 3) = nyr;
+  }
+  Mat<float> X() { return {x.data(), nyr, ns}; }
+  Mat<int> Y() { return {yt.data(), ns + 1, 3}; }
+  Mat<float> C() { return {chron.data(), nyr, 3}; }
+  Mat<float> Win() { return {win.data(), nyr, 7}; }
+  Mat<float> Yr() { return {year.data(), nyr, 5}; }
+  // Series j holds v from year `first` on.
+  void series(int j, int first, const std::vector<float>& v) {
+    Y()(j, 1) = first;
+    Y()(j, 2) = first + static_cast<int>(v.size()) - 1;
+    Y()(j, 3) = static_cast<int>(v.size());
+    for (std::size_t t = 0; t < v.size(); ++t) X()(first - ify + 1 + static_cast<int>(t), j) = v[t];
+  }
+  // Sample counts from the present cells, as the engine sets them.
+  void counts() {
+    for (int i = 1; i <= nyr; ++i) {
+      int n = 0;
+      for (int j = 1; j <= ns; ++j) n += X()(i, j) != -999.0f;
+      Yr()(i, 1) = static_cast<float>(n);
+    }
+  }
+  // Runs runbar with the console and the table captured.
+  int run(int& window, int& overlap, int quiet, std::string& console, std::string& table) {
+    std::istringstream in;
+    std::ostringstream out;
+    console_bind(in, out);
+    std::FILE* f = std::tmpfile();
+    int windows = -1;
+    runbar(X(), C(), Y(), ns, Win(), Yr(), windows, window, overlap, f, quiet);
+    console_flush();
+    console = out.str();
+    std::rewind(f);
+    table.clear();
+    for (int c; (c = std::fgetc(f)) != EOF;) table += static_cast<char>(c);
+    std::fclose(f);
+    return windows;
+  }
+  int run(int window) {
+    std::string console, table;
+    int overlap = window - 1;
+    return run(window, overlap, 1, console, table);
+  }
+};
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) out.push_back(l);
+  return out;
+}
+
+// Five series over 1001-1012, two of them shorter, one running against
+// the others (its correlations are negative and left out).
+Case five_series() {
+  Case c(5, 12, 1001);
+  c.series(1, 1001, {1.20f, 0.90f, 1.30f, 0.60f, 1.10f, 1.50f, 0.80f, 1.00f, 1.30f, 0.70f, 1.20f, 0.90f});
+  c.series(2, 1001, {1.10f, 0.95f, 1.25f, 0.70f, 1.00f, 1.40f, 0.85f, 1.05f, 1.20f, 0.75f, 1.10f, 1.00f});
+  c.series(3, 1001, {1.30f, 0.80f, 1.20f, 0.65f, 1.15f, 1.45f, 0.90f, 0.95f, 1.25f, 0.80f});
+  c.series(4, 1003, {1.35f, 0.55f, 1.05f, 1.60f, 0.75f, 1.10f, 1.35f, 0.65f, 1.25f, 0.85f});
+  c.series(5, 1001, {0.90f, 1.20f, 0.80f, 1.30f, 1.00f, 0.70f, 1.10f, 1.00f, 0.80f, 1.20f, 0.90f, 1.10f});
+  const float chron[] = {1.10f, 0.95f, 1.15f, 0.80f, 1.05f, 1.30f, 0.90f, 1.00f, 1.20f, 0.85f, 1.10f, 0.95f};
+  for (int i = 1; i <= 12; ++i) c.C()(i, 1) = chron[i - 1];
+  c.counts();
+  return c;
+}
+
+TEST(Runbar, WindowTableMatchesR) {
+  // centre year, correlations, RBAR, sd, se, EPS, N (R, see the header).
+  const double expect[8][7] = {
+      {1003, 3, 0.925878504, 0.060898629, 0.035159840, 0.982894365, 4.6},
+      {1004, 3, 0.968445608, 0.025158030, 0.014524995, 0.993257743, 4.8},
+      {1005, 6, 0.984343295, 0.013865196, 0.005660443, 0.996828940, 5.0},
+      {1006, 6, 0.975743730, 0.020923723, 0.008542074, 0.995052744, 5.0},
+      {1007, 6, 0.960740836, 0.033058934, 0.013496253, 0.991893566, 5.0},
+      {1008, 6, 0.983628485, 0.014329801, 0.005850117, 0.996682244, 5.0},
+      {1009, 3, 0.987396995, 0.006570360, 0.003793399, 0.997347913, 4.8},
+      {1010, 3, 0.961860588, 0.020242440, 0.011686978, 0.991453733, 4.6},
+  };
+  Case c = five_series();
+  ASSERT_EQ(c.run(5), 8);
+  for (int m = 1; m <= 8; ++m)
+    for (int k = 1; k <= 7; ++k) EXPECT_NEAR(c.Win()(m, k), expect[m - 1][k - 1], 2e-6) << "window " << m << " col " << k;
+}
+
+TEST(Runbar, YearColumnsAndAdjustedChronologyMatchR) {
+  // n, RBAR1, NEFF1, RBAR2, NEFF2, adjusted with RBAR1, with RBAR2 (R).
+  const double expect[12][7] = {
+      {4, 0.925878504, 1.058863405, 0.925878504, 1.058863405, 1.099301642, 1.099301642},
+      {4, 0.925878504, 1.058863405, 0.925878504, 1.058863405, 0.950780518, 0.950780518},
+      {5, 0.925878504, 1.063034996, 0.968504755, 1.025847453, 1.149044128, 1.149608963},
+      {5, 0.968445608, 1.025897251, 0.968504755, 1.025847453, 0.800743053, 0.800741622},
+      {5, 0.984343295, 1.012684239, 0.968504755, 1.025847453, 1.049966942, 1.049932580},
+      {5, 0.975743730, 1.019789022, 0.968504755, 1.025847453, 1.299329228, 1.299123538},
+      {5, 0.960740836, 1.032425737, 0.968504755, 1.025847453, 0.900524606, 0.900418005},
+      {5, 0.983628485, 1.013271025, 0.968504755, 1.025847453, 1.000048424, 1.000094388},
+      {5, 0.987396995, 1.010185094, 0.968504755, 1.025847453, 1.199782367, 1.199447155},
+      {5, 0.961860588, 1.031471781, 0.968504755, 1.025847453, 0.850706229, 0.850579813},
+      {4, 0.961860588, 1.029446874, 0.961860588, 1.029446874, 1.099651506, 1.099651506},
+      {4, 0.961860588, 1.029446874, 0.961860588, 1.029446874, 0.950389493, 0.950389493},
+  };
+  Case c = five_series();
+  c.run(5);
+  for (int i = 1; i <= 12; ++i) {
+    for (int k = 1; k <= 5; ++k) EXPECT_NEAR(c.Yr()(i, k), expect[i - 1][k - 1], 2e-6) << "row " << i << " col " << k;
+    EXPECT_NEAR(c.C()(i, 2), expect[i - 1][5], 2e-6) << "row " << i;
+    EXPECT_NEAR(c.C()(i, 3), expect[i - 1][6], 2e-6) << "row " << i;
+  }
+}
+
+TEST(Runbar, TableLayout) {
+  Case c = five_series();
+  std::string console, table;
+  int window = 5, overlap = 4;
+  c.run(window, overlap, 1, console, table);
+  EXPECT_EQ(console, "");  // quiet
+  const std::vector<std::string> lines = lines_of(table);
+  ASSERT_EQ(lines.size(), 13u);
+  EXPECT_EQ(lines[0], " YEAR     NC   RBAR1    EPS1   NEFF1   RBAR2    EPS2   NEFF2");
+  EXPECT_EQ(table.back(), '\n');
+  // Year 1003 (R): EPS1 0.984241251, EPS2 0.993538137.
+  const std::string& l = lines[3];
+  ASSERT_EQ(l.size(), 60u);
+  EXPECT_EQ(l.substr(0, 5), " 1003");
+  EXPECT_EQ(l.substr(5, 7), "      5");
+  EXPECT_EQ(l.substr(12, 8), "   0.926");
+  EXPECT_EQ(l.substr(20, 8), "   0.984");
+  EXPECT_EQ(l.substr(28, 8), "   1.063");
+  EXPECT_EQ(l.substr(36, 8), "   0.969");
+  EXPECT_EQ(l.substr(44, 8), "   0.994");
+  EXPECT_EQ(l.substr(52, 8), "   1.026");
+  EXPECT_EQ(lines[12].substr(0, 12), " 1012      4");
+}
+
+TEST(Runbar, EvenWidthIsRaisedAndTheSummaryShowsIt) {
+  Case c(3, 60, 1);
+  std::string console, table;
+  int window = 50, overlap = 49;
+  const int windows = c.run(window, overlap, 0, console, table);
+  EXPECT_EQ(window, 51);
+  EXPECT_EQ(overlap, 50);
+  EXPECT_EQ(windows, 0);  // no series at all
+  // Each number ends in column 41.
+  EXPECT_EQ(console,
+            "\n"
+            " Running RBAR window length:           51\n"
+            " Running RBAR window overlap:          50\n"
+            " Running RBAR segments calculated:      0\n");
+  for (const std::string& l : lines_of(console))
+    if (!l.empty()) EXPECT_EQ(l.size(), 41u) << l;
+}
+
+// Three series whose middle windows hold a negative correlation (so only
+// one or two positive ones): those windows have no RBAR, and the years
+// between the computed centres 1004 and 1009 are interpolated (R: the
+// windows centred on 1003, 1004 and 1009 give 0.602805873, 0.435884680
+// and 0.367338107).
+TEST(Runbar, WindowsWithoutThreePositiveCorrelationsAreSkipped) {
+  Case c(3, 11, 1001);
+  c.series(1, 1001, {1.0f, 1.4f, 0.8f, 1.2f, 0.7f, 1.3f, 0.9f, 1.1f, 0.6f, 1.5f, 1.0f});
+  c.series(2, 1001, {1.1f, 1.3f, 0.9f, 1.3f, 0.8f, 1.2f, 1.0f, 1.0f, 0.7f, 1.4f, 0.9f});
+  c.series(3, 1001, {0.9f, 1.5f, 0.7f, 1.1f, 1.3f, 0.7f, 1.1f, 0.9f, 1.4f, 1.4f, 1.1f});
+  for (int i = 1; i <= 11; ++i) c.C()(i, 1) = 1.0f;
+  c.counts();
+  ASSERT_EQ(c.run(5), 3);
+  EXPECT_EQ(c.Win()(1, 1), 1003.0f);
+  EXPECT_EQ(c.Win()(2, 1), 1004.0f);
+  EXPECT_EQ(c.Win()(3, 1), 1009.0f);
+  const double r3 = 0.602805873, r4 = 0.435884680, r9 = 0.367338107;
+  const double expect[11] = {r3, r3, r3, r4, r4 + (r9 - r4) / 5, r4 + 2 * (r9 - r4) / 5, r4 + 3 * (r9 - r4) / 5,
+                             r4 + 4 * (r9 - r4) / 5, r9, r9, r9};
+  for (int i = 1; i <= 11; ++i) EXPECT_NEAR(c.Yr()(i, 2), expect[i - 1], 2e-6) << "row " << i;
+  // A constant chronology stays as it is.
+  for (int i = 1; i <= 11; ++i) EXPECT_FLOAT_EQ(c.C()(i, 2), 1.0f);
+}
+
+// With only two series no window has three correlations: markers in the
+// year columns, the chronology unadjusted, and a table without NaN.
+TEST(Runbar, TwoSeriesGiveNoWindows) {
+  Case c(2, 8, 1901);
+  c.series(1, 1901, {1.0f, 1.2f, 0.8f, 1.1f, 0.9f, 1.3f, 0.7f, 1.0f});
+  c.series(2, 1901, {1.1f, 1.3f, 0.7f, 1.0f, 0.9f, 1.2f, 0.8f, 1.1f});
+  for (int i = 1; i <= 8; ++i) c.C()(i, 1) = 0.5f + 0.1f * i;
+  c.counts();
+  std::string console, table;
+  int window = 5, overlap = 4;
+  EXPECT_EQ(c.run(window, overlap, 1, console, table), 0);
+  for (int i = 1; i <= 8; ++i) {
+    for (int k = 2; k <= 5; ++k) EXPECT_FLOAT_EQ(c.Yr()(i, k), RBAR_NONE);
+    EXPECT_FLOAT_EQ(c.C()(i, 2), c.C()(i, 1));
+    EXPECT_FLOAT_EQ(c.C()(i, 3), c.C()(i, 1));
+  }
+  const std::vector<std::string> lines = lines_of(table);
+  ASSERT_EQ(lines.size(), 9u);
+  EXPECT_EQ(lines[1], " 1901      2 -99.900 -99.900 -99.900 -99.900 -99.900 -99.900");
+}
+
+// A span shorter than the window: no window, the same markers.
+TEST(Runbar, SpanShorterThanTheWindow) {
+  Case c(4, 6, 1);
+  for (int j = 1; j <= 4; ++j) c.series(j, 1, {1.0f, 1.1f * j, 0.9f, 1.2f, 0.8f, 1.0f});
+  c.counts();
+  EXPECT_EQ(c.run(7), 0);
+  EXPECT_FLOAT_EQ(c.Yr()(3, 2), RBAR_NONE);
+}
+
+TEST(Pearsn, CorrelationAndLine) {
+  // y = 2 + 3 x exactly: r = 1; and a vector without spread: r undefined.
+  std::vector<float> x{1, 2, 3, 4, 5}, y{5, 8, 11, 14, 17}, k{2, 2, 2, 2, 2};
+  float r, a, b;
+  pearsn({x.data(), 5}, {y.data(), 5}, 5, r, a, b);
+  EXPECT_NEAR(r, 1.0f, 1e-6f);
+  EXPECT_NEAR(b, 3.0f, 1e-5f);
+  EXPECT_NEAR(a, 2.0f, 1e-5f);
+  // R: cor(c(1,2,3,4,5), c(2,1,4,3,5)) = 0.8; slope 0.8, intercept 0.6.
+  std::vector<float> z{2, 1, 4, 3, 5};
+  pearsn({x.data(), 5}, {z.data(), 5}, 5, r, a, b);
+  EXPECT_NEAR(r, 0.8f, 1e-6f);
+  EXPECT_NEAR(b, 0.8f, 1e-6f);
+  EXPECT_NEAR(a, 0.6f, 1e-5f);
+  pearsn({x.data(), 5}, {k.data(), 5}, 5, r, a, b);
+  EXPECT_FALSE(r > 0.0f);
+  EXPECT_TRUE(std::isnan(r));
+}
+
+std::uint32_t next(std::uint32_t& s) {
+  s = s * 1664525u + 1013904223u;
+  return s >> 8;
+}
+float uniform(std::uint32_t& s) { return static_cast<float>(next(s)) / 16777216.0f - 0.5f; }
+
+// Ragged random series (more than one block of series, more windows than
+// one chunk), three of pure noise, one constant: every window of runbar
+// equals rrbar's pair-by-pair result.
+TEST(Runbar, EveryWindowEqualsThePairByPairRbar) {
+  const int ns = 45, nyr = 330, W = 25;
+  Case c(ns, nyr, 1501);
+  std::uint32_t s = 7u;
+  std::vector<float> common(nyr);
+  for (float& v : common) v = uniform(s);
+  for (int j = 1; j <= ns; ++j) {
+    const int len = j <= 2 ? nyr : 20 + static_cast<int>(next(s) % (nyr - 20));
+    const int first = j == 1 ? 1 : 1 + static_cast<int>(next(s) % (nyr - len + 1));
+    std::vector<float> v(len);
+    for (int t = 0; t < len; ++t) {
+      const float noise = uniform(s);
+      v[t] = j == 7 ? 1.0f : j % 15 == 0 ? 1.0f + noise : 1.0f + 0.5f * common[first - 1 + t] + 0.2f * noise;
+    }
+    c.series(j, 1500 + first, v);
+  }
+  c.counts();
+  const int windows = c.run(W);
+  std::vector<float> list(ns * (ns - 1) / 2);
+  int m = 0;
+  for (int ys = 1501; ys + W - 1 <= 1501 + nyr - 1; ++ys) {
+    int n;
+    float rbar, sd, se;
+    rrbar(c.X(), {list.data(), static_cast<int>(list.size())}, c.Y(), ns, ys, ys + W - 1, n, rbar, sd, se, W);
+    if (rbar == RBAR_NONE) continue;
+    ++m;
+    ASSERT_LE(m, windows);
+    EXPECT_EQ(c.Win()(m, 1), static_cast<float>(ys + W / 2));
+    EXPECT_EQ(c.Win()(m, 2), static_cast<float>(n)) << "window " << ys;
+    EXPECT_NEAR(c.Win()(m, 3), rbar, 2e-6f) << "window " << ys;
+    EXPECT_NEAR(c.Win()(m, 4), sd, 2e-5f) << "window " << ys;
+    EXPECT_NEAR(c.Win()(m, 5), se, 2e-6f) << "window " << ys;
+  }
+  EXPECT_EQ(m, windows);
+  EXPECT_GT(windows, 250);
+}
+
+}  // namespace
