@@ -1,6 +1,7 @@
 #include "tests/support/dismisser.h"
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,6 +46,7 @@ pid_t start_xev(const std::string& display, int& fd) {
   if (pipe(fds) != 0) return -1;
   pid_t pid = fork();
   if (pid == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGTERM);  // never outlive a test that ends early
     dup2(fds[1], 1);
     close(fds[0]);
     close(fds[1]);

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,6 +33,7 @@ XvfbDisplay::XvfbDisplay() {
   if (pipe(fds) != 0) return;
   pid = fork();
   if (pid == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGTERM);  // never outlive a test that ends early
     close(fds[0]);
     int null = open("/dev/null", O_RDWR);
     dup2(null, 0);

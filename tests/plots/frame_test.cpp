@@ -1,0 +1,134 @@
+// The plot options menu of a screen drawn for real on a virtual display:
+// what each answer does, how many windows it opens, saving.
+#include "plots/frame.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "plots/plot1.h"
+#include "tests/plots/console_feed.h"
+#include "tests/plots/drawing.h"
+#include "tests/support/dismisser.h"
+
+namespace {
+
+const std::string I15(15, ' ');
+const std::string PROMPT = I15 + " enter option number > ";
+const std::string UNKNOWN = "\n" + std::string(13, ' ') + "unknown option re-enter a valid request\n";
+const std::string NAME_ERROR = "\n" + I15 + "Error reading plot file name\n" + I15 +
+                               "Try again and do not forget to append\n" + I15 + "the extension .ps\n";
+
+int count(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+class MenuTest : public DrawingTest {
+ protected:
+  // plot1 of twenty years around 1, answered with `input`.
+  std::string run(const std::string& input) {
+    std::vector<float> a(20), b(20), none(20, NO_CURVE);
+    for (int i = 0; i < 20; ++i) {
+      a[i] = 1.0f + 0.1f * std::sin(0.5f * i);
+      b[i] = 1.0f;
+    }
+    ConsoleFeed feed(input);
+    PlotTexts texts{"Year", "Index", "Menu", "", ""};
+    plot1(Vec<float>{a.data(), 20}, Vec<float>{b.data(), 20}, 20, 1901, texts, Vec<float>{none.data(), 20}, 1);
+    return feed.out.str();
+  }
+};
+
+TEST_F(MenuTest, TheBoxAndThePrompt) {
+  std::string out = run("c\n");
+  const char* lines[] = {
+      "|************* plot options menu **************|", "| replot             [0]  minor ticks y   [11] |",
+      "| background color   [1]  major ticks z    [-] |", "| frame color        [-]  minor ticks z    [-] |",
+      "| text color         [-]  max. x          [14] |", "| line color         [4]  min. x          [15] |",
+      "| curve  color       [5]  max. y          [16] |", "| line  width        [6]  min. y          [17] |",
+      "| curve width        [7]  max. z           [-] |", "| major ticks x      [8]  min. z           [-] |",
+      "| minor ticks x      [9]  symbol type      [-] |", "| major ticks y     [10]  symbol color     [-] |",
+      "|                                              |", "|              reset options  [99]             |",
+      "|----------------------------------------------|", "|    [s]ave   <[c]ontinue>  [n]o more plots    |",
+      "|______________________________________________|"};
+  std::string box = "\n\n";
+  for (const char* line : lines) box += I15 + line + "\n";
+  EXPECT_EQ(out, box + "\n" + PROMPT);
+}
+
+struct MenuCase {
+  const char* name;
+  std::string input;
+  int windows;  // windows opened
+  int menus;    // times the menu was shown
+  std::vector<std::string> shown;
+};
+
+// Only the first two characters of an answer count.
+const MenuCase CASES[] = {
+    {"empty answer leaves", "\n", 1, 1, {}},
+    {"c leaves", "c\n", 1, 1, {}},
+    {"n leaves like c", "n\n", 1, 1, {}},
+    {"s saves without a window", "s\nplot.ps\nc\n", 1, 2,
+     {"\n" + I15 + "NOTE: The image file you are about to create is PostScript. \n" + I15 +
+      "To make this readily apparent to your OS we recommend adding\n" + I15 + "the extension .ps to the file name.\n" +
+      I15 + "Enter plot file name > "}},
+    {"sa is not a save", "sa\nc\n", 1, 2, {UNKNOWN}},
+    {"100 is option 10", "100\n0.5\nc\n", 1, 2, {"change y axis major tics from: "}},
+    {"-1 is unknown", "-1\nc\n", 1, 2, {UNKNOWN}},
+    {"26 is unknown", "26\nc\n", 1, 2, {UNKNOWN}},
+    {"22 stores a value", "22\n5\n22\nx\nc\n", 1, 3,
+     {"\n" + I15 + "change z2 axis max value from:    0.000\n" + std::string(13, ' ') + "to > ",
+      "change z2 axis max value from:    5.000\n"}},
+    {"99 resets and redraws", "99\nc\n", 2, 2, {}},
+    {"0 replots", "0\nc\n", 2, 2, {}},
+    {"0 after a save opens the window again", "s\nplot.ps\n0\nc\n", 2, 3, {}},
+    {"a blank plot file name is refused", "s\n   \nc\n", 1, 2, {NAME_ERROR}},
+    {"a plot file name of - is refused", "s\n-\nc\n", 1, 2, {NAME_ERROR}},
+    {"a plot file that cannot be created is refused", "s\nno/such/folder/p.ps\nc\n", 1, 2, {NAME_ERROR}},
+};
+
+TEST_F(MenuTest, Answers) {
+  for (const MenuCase& c : CASES) {
+    SCOPED_TRACE(c.name);
+    Dismisser watch(display->name());
+    std::string out = run(c.input);
+    watch.stop();
+    EXPECT_EQ(watch.windows(), c.windows);
+    EXPECT_EQ(count(out, PROMPT), c.menus);
+    for (const std::string& part : c.shown) EXPECT_NE(out.find(part), std::string::npos) << part;
+    if (c.menus == 1) {
+      EXPECT_EQ(out.find(UNKNOWN), std::string::npos);
+    }
+  }
+}
+
+TEST_F(MenuTest, TheSavedFileHasTheNameAsTypedAndOnePage) {
+  // left-aligned, trailing blanks dropped, no extension added
+  std::string out = run("s\n   " + dir.file("myplot") + "  \nc\n");
+  EXPECT_EQ(out.find(NAME_ERROR), std::string::npos);
+  PsPlot ps = read_ps(dir.file("myplot"));
+  EXPECT_EQ(ps.pages, 1);
+  EXPECT_TRUE(ps.has_text("Menu"));
+  // the file device's page: 600 by 1000
+  EXPECT_LE(ps.width, 600);
+  EXPECT_LE(ps.height, 1000);
+  EXPECT_GT(ps.height, 900);
+}
+
+TEST_F(MenuTest, ASaveDrawsTheChangesNotYetShown) {
+  // curve colour 3 (green) and width 5 for the second curve
+  run("5\n3\n7\n5\ns\n" + dir.file("changed.ps") + "\nc\n");
+  PsPlot ps = read_ps(dir.file("changed.ps"));
+  EXPECT_GT(ps.drawn(pen_of("0,255,0", 5)), 0);
+  EXPECT_EQ(ps.drawn(pen_of(BLUE, 2)), 0);
+}
+
+TEST_F(MenuTest, TheEndOfConsoleInputAtTheMenuEndsTheRun) {
+  EXPECT_EXIT(run(""), testing::ExitedWithCode(1), "");
+}
+
+}  // namespace
