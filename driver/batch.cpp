@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "driver/chronfiles.h"
 #include "driver/options.h"
+#include "driver/passes.h"
 #include "driver/prepare.h"
 #include "driver/selection.h"
+#include "driver/spectra.h"
 #include "platform/console.h"
 #include "platform/fields.h"
 #include "platform/files.h"
@@ -172,6 +175,22 @@ void questions_after_dataset(RunState& run) {
   if (run.datasetno == 1) ask_plotting_off(run);
 }
 
+// The options, the passes (again for every other curve fit the user asks
+// for) and the chronology files of a prepared data set.
+void standardize(Storage& storage, RunState& run) {
+  const int medianseg = run.segstats[2];
+  detrending_options(run, medianseg);
+  if (!engine_accepts(storage, run)) {
+    close_file(run.outlog);
+    return;
+  }
+  do {
+    pass_loop(storage, run);
+    dataset_spectra(storage, run);
+  } while (another_fit(run, medianseg));
+  chronfiles(storage, run);
+}
+
 // One list line from its name to the questions after it.
 void one_dataset(Storage& storage, RunState& run) {
   run.stem = stem_of(run.dataname);
@@ -187,6 +206,7 @@ void one_dataset(Storage& storage, RunState& run) {
   // A data set refused for its gaps, or that could not be read, ends here.
   if (!prepare_dataset(storage, run)) return;
   select_series(storage, run);
+  standardize(storage, run);
   questions_after_dataset(run);
 }
 
