@@ -248,7 +248,14 @@ void pen(int colour, int width) {
 
 std::string plot_text(std::string_view text) {
   std::size_t end = text.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string(" ") : std::string(text.substr(0, end + 1));
+  if (end == std::string_view::npos) return " ";
+  // '#' starts the library's escape sequences; doubled it shows as itself.
+  std::string shown;
+  for (char c : text.substr(0, end + 1)) {
+    if (c == '#') shown += '#';
+    shown += c;
+  }
+  return shown;
 }
 
 void labels(std::string_view x, std::string_view y, std::string_view top) {

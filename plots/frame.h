@@ -97,7 +97,8 @@ void pen(int colour, int width);
 void labels(std::string_view x, std::string_view y, std::string_view top);
 // Text placed relative to the viewport.
 void mtext(const char* side, double disp, double pos, double just, std::string_view text);
-// A text as the library gets it: without trailing blanks, all blank as one blank.
+// A text as the library gets it: without trailing blanks, all blank as one
+// blank, and every '#' doubled so that it shows instead of starting an escape.
 std::string plot_text(std::string_view text);
 
 inline constexpr int MAXPOINTS = 9000;  // points per curve
