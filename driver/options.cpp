@@ -84,7 +84,8 @@ const std::string CONVERGENCE[] = {
     "  **** Roll Your Own ****   3  X.XXXX",
 };
 
-void say_after_empty(const std::string& line) {
+// A message of the dialogue: an empty line, then the text after one blank.
+void say_message(const std::string& line) {
   say_empty();
   say(" " + line);
 }
@@ -96,7 +97,7 @@ void friedman_alpha(Options& opt) {
       opt.alpha = static_cast<float>(v);
       return;
     }
-    say_after_empty("Friedman tweeter not in admissible range");
+    say_message("Friedman tweeter not in admissible range");
   }
 }
 
@@ -116,7 +117,7 @@ void agespline_questions(Options& opt) {
 // 10 years would read as another curve-fit code, so it is raised to 10.
 int median_spline(int medianseg) {
   if (medianseg >= 10) return medianseg;
-  say_after_empty("Median segment length below 10 years: a 10-year spline is used");
+  say_message("Median segment length below 10 years: a 10-year spline is used");
   return 10;
 }
 
@@ -154,8 +155,8 @@ void report_fit(RunState& run) {
 
 // An inadmissible mean choice ends the run as an error.
 [[noreturn]] void abnormal_end(RunState& run) {
-  say_after_empty("Mean index choice not admissible");
-  say_after_empty("Abnormal termination of program Orvalo_ " + run.version);
+  say_message("Mean index choice not admissible");
+  say_message("Abnormal termination of program Orvalo_ " + run.version);
   say_empty();
   say_text(" Hit RETURN to Quit");
   close_batch_files(run);
@@ -182,13 +183,13 @@ void rbar_question(Options& opt) {
   for (;;) {
     int v = numbered_question(RBARWINDOW, "51");
     if (v == 0) {
-      say_after_empty("Running RBAR variance stabilization skipped");
+      say_message("Running RBAR variance stabilization skipped");
     } else if (v < 25) {
-      say_after_empty("Running RBAR window width must be .ge. 25");
+      say_message("Running RBAR window width must be .ge. 25");
       continue;
     } else if (v % 2 == 0) {
       ++v;
-      say_after_empty("Running RBAR window width increased to make it odd: " + fmt_i(v, 5));
+      say_message("Running RBAR window width increased to make it odd: " + fmt_i(v, 5));
     }
     opt.rbarwindow = v;
     return;
