@@ -56,8 +56,7 @@ void setup(PlotScreen&) {
   style.xmax = xhi;
   style.ymin = lo;
   style.ymax = hi;
-  ticit(style.xmin, style.xmax, style.ymin, style.ymax, style.zmin, style.zmax, style.xminor, style.yminor,
-        style.zminor, style.xmajor, style.ymajor, style.zmajor);
+  ticit(style);
 }
 
 void draw_set(Mat<float> set) {
@@ -68,10 +67,7 @@ void draw_set(Mat<float> set) {
 void panels(PlotScreen&) {
   const PlotTexts& t = *call.texts;
   frame_panel(style);
-  plfont(1);
-  labels(t.xlabel, t.ylabel, " ");
-  mtext("b", -30.0, 0.5, 0.5, t.title);
-  pllsty(1);
+  year_labels(t);
   pen(9, 1);
   draw_set(call.seta);
   pen(1, 1);
@@ -81,10 +77,8 @@ void panels(PlotScreen&) {
     pen(15, 2);
     year_curve(call.chron, span_rows(firstyear(c), lastyear(c)), firstyear(c));
   }
-  pen(9, 1);
-  mtext("b", -28.0, 0.12, 0.0, t.note1);
-  plcol0(1);
-  mtext("b", -28.0, 0.65, 0.0, t.note2);
+  plwidth(1);
+  year_notes(t, 0.12, 0.65);
 }
 
 PlotScreen screen = screen_for(style, CURVECOLOR_LINES, setup, panels);

@@ -59,6 +59,15 @@ bool written(std::string_view note) {
   return note.substr(0, 5).find_first_not_of(' ') != std::string_view::npos;
 }
 
+// A curve in its colour and width, then its note in the same colour at
+// `pos` along the top.
+void curve_and_note(Vec<float> curve, int colour, int width, std::string_view note, double pos) {
+  pen(colour, width);
+  year_curve(curve, std::min(call.n, MAXPOINTS), call.firstyear);
+  plwidth(1);
+  if (written(note)) mtext("b", -28.0, pos, 0.0, note);
+}
+
 void panels(PlotScreen&) {
   const PlotTexts& t = *call.texts;
   const int n = std::min(call.n, MAXPOINTS);
@@ -70,19 +79,10 @@ void panels(PlotScreen&) {
     plcol0(15);
     year_curve(call.reference, n, call.firstyear);
   }
-  plfont(1);
   plwidth(1);
-  labels(t.xlabel, t.ylabel, " ");
-  mtext("b", -30.0, 0.5, 0.5, t.title);
-  pllsty(1);
-  pen(style.colors[0], style.widths[0]);
-  year_curve(call.first, n, call.firstyear);
-  plwidth(1);
-  if (written(t.note1)) mtext("b", -28.0, 0.06, 0.0, t.note1);
-  pen(style.colors[1], style.widths[1]);
-  year_curve(call.second, n, call.firstyear);
-  plwidth(1);
-  if (written(t.note2)) mtext("b", -28.0, 0.55, 0.0, t.note2);
+  year_labels(t);
+  curve_and_note(call.first, style.colors[0], style.widths[0], t.note1, 0.06);
+  curve_and_note(call.second, style.colors[1], style.widths[1], t.note2, 0.55);
 }
 
 PlotScreen screen = [] {

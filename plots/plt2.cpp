@@ -42,8 +42,7 @@ void setup(PlotScreen&) {
   }
   meanfirst = static_cast<int>(style.xmin);
   meanlast = static_cast<int>(style.xmax);
-  ticit(style.xmin, style.xmax, style.ymin, style.ymax, style.zmin, style.zmax, style.xminor, style.yminor,
-        style.zminor, style.xmajor, style.ymajor, style.zmajor);
+  ticit(style);
 }
 
 // The yearly mean of the series values present in each year, through the

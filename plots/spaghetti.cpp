@@ -33,8 +33,7 @@ void setup(PlotScreen&) {
   }
   style.xmin = static_cast<float>(call.firstyear);
   style.xmax = static_cast<float>(call.firstyear + rows() - 1);
-  ticit(style.xmin, style.xmax, style.ymin, style.ymax, style.zmin, style.zmax, style.xminor, style.yminor,
-        style.zminor, style.xmajor, style.ymajor, style.zmajor);
+  ticit(style);
   if (call.mode == 3) style.ymax = 0.01f;
   style.colors[0] = 15;
   style.colors[1] = 1;
@@ -43,10 +42,7 @@ void setup(PlotScreen&) {
 void panels(PlotScreen&) {
   const PlotTexts& t = *call.texts;
   frame_panel(style);
-  plfont(1);
-  labels(t.xlabel, t.ylabel, " ");
-  mtext("b", -30.0, 0.5, 0.5, t.title);
-  pllsty(1);
+  year_labels(t);
   if (value_at(call.overlay, 1) != NO_CURVE) {
     pen(15, 1);
     year_curve(call.overlay, rows(), call.firstyear);
@@ -58,10 +54,7 @@ void panels(PlotScreen&) {
     pen(colour, 1);
     year_curve(call.curves.col(c), rows(), call.firstyear);
   }
-  plcol0(9);
-  mtext("b", -28.0, 0.2, 0.0, t.note1);
-  plcol0(1);
-  mtext("b", -28.0, 0.55, 0.0, t.note2);
+  year_notes(t, 0.2, 0.55);
 }
 
 PlotScreen screen = screen_for(style, CURVECOLOR_LINES, setup, panels);

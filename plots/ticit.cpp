@@ -26,7 +26,8 @@ constexpr TickRow YTABLE[] = {
     {100.0f, 10.0f, 2}, {500.0f, 100.0f, 5},
 };
 
-// The row of the table that holds span d; false when d lies above them all.
+// The row of the table that holds span d; false when d lies above them all
+// (or is not a number).
 template <std::size_t N>
 bool tickrow(const TickRow (&table)[N], float d, TickRow& row) {
   for (const TickRow& r : table) {
@@ -54,12 +55,12 @@ float roundup(float upper) {
   return r > u / 2.0f ? t + u : t + u / 2.0f;
 }
 
-// The y and z axes: round the upper limit, then choose by the span.
-void vertical(float& lo, float& hi, int& minor, float& major) {
-  hi = roundup(hi);
-  float d = hi - lo;
+// The interval and minor count of the table's row for span d, or those of
+// `scale` with its limits when d is wider than every row.
+template <std::size_t N>
+void choose(const TickRow (&table)[N], float d, float& lo, float& hi, float& major, int& minor) {
   TickRow row;
-  if (tickrow(YTABLE, d, row)) {
+  if (tickrow(table, d, row)) {
     major = row.major;
     minor = row.minor;
   } else {
@@ -67,17 +68,17 @@ void vertical(float& lo, float& hi, int& minor, float& major) {
   }
 }
 
+// The y and z axes: round the upper limit, then choose by the span.
+void vertical(float& lo, float& hi, int& minor, float& major) {
+  hi = roundup(hi);
+  choose(YTABLE, hi - lo, lo, hi, major, minor);
+}
+
 }  // namespace
 
 void ticit(float& xmin, float& xmax, float& ymin, float& ymax, float& zmin, float& zmax,
            int& xminor, int& yminor, int& zminor, float& xmajor, float& ymajor, float& zmajor) {
-  TickRow row;
-  if (tickrow(XTABLE, std::fabs(xmax - xmin), row)) {
-    xmajor = row.major;
-    xminor = row.minor;
-  } else {
-    widespan(xmin, xmax, xmajor, xminor);
-  }
+  choose(XTABLE, std::fabs(xmax - xmin), xmin, xmax, xmajor, xminor);
   vertical(ymin, ymax, yminor, ymajor);
   vertical(zmin, zmax, zminor, zmajor);
 }
@@ -132,4 +133,8 @@ void scale(float a, float b, int n, float& smin, float& step, float& smax, int& 
   smin = lo;
   step = st;
   smax = hi;
+}
+
+void ticit(PlotStyle& s) {
+  ticit(s.xmin, s.xmax, s.ymin, s.ymax, s.zmin, s.zmax, s.xminor, s.yminor, s.zminor, s.xmajor, s.ymajor, s.zmajor);
 }

@@ -39,6 +39,8 @@ const ScaleCase SCALES[] = {
     {"step underflows", 0.0f, std::numeric_limits<float>::denorm_min(), 10, KEPT, KEPT, KEPT, 1},
 };
 
+void PrintTo(const ScaleCase& c, std::ostream* os) { *os << c.name; }
+
 class ScaleTest : public testing::TestWithParam<ScaleCase> {};
 
 TEST_P(ScaleTest, RoundLimitsAndStep) {
