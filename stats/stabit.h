@@ -7,6 +7,9 @@
 // (stabit every year, stabit1 the years with depth above 0): pass a copy.
 // All vectors hold n values, element 1 the first year; depth is the number
 // of series of each year. A stabilized value that would be negative is 0.
+// Where nothing can be divided by (a spline failure marker in the curve, a
+// curve value of 0 or below in a year that is used, references or ratios
+// without spread) the stabilized chronology is the chronology itself.
 #pragma once
 
 #include "platform/matrix.h"

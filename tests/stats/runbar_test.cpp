@@ -207,6 +207,34 @@ TEST(Runbar, WindowsWithoutThreePositiveCorrelationsAreSkipped) {
   for (int i = 1; i <= 11; ++i) EXPECT_FLOAT_EQ(c.C()(i, 2), 1.0f);
 }
 
+// Runs of equal sample counts share the mean RBAR1 as RBAR2; a year whose
+// count differs from both neighbours keeps its own; one series gives
+// NEFF 1 and EPS = RBAR.
+TEST(Runbar, ConstantSampleRunsAndASingleSeriesYear) {
+  Case c(3, 11, 1001);
+  c.series(1, 1001, {1.0f, 1.4f, 0.8f, 1.2f, 0.7f, 1.3f, 0.9f, 1.1f, 0.6f, 1.5f, 1.0f});
+  c.series(2, 1001, {1.1f, 1.3f, 0.9f, 1.3f, 0.8f, 1.2f, 1.0f, 1.0f, 0.7f, 1.4f, 0.9f});
+  c.series(3, 1001, {0.9f, 1.5f, 0.7f, 1.1f, 1.3f, 0.7f, 1.1f, 0.9f, 1.4f, 1.4f, 1.1f});
+  const int count[11] = {3, 3, 3, 3, 3, 1, 2, 2, 2, 2, 2};
+  for (int i = 1; i <= 11; ++i) c.Yr()(i, 1) = static_cast<float>(count[i - 1]);
+  std::string console, table;
+  int window = 5, overlap = 4;
+  c.run(window, overlap, 1, console, table);
+  double first = 0.0, last = 0.0;
+  for (int i = 1; i <= 5; ++i) first += c.Yr()(i, 2) / 5.0;
+  for (int i = 7; i <= 11; ++i) last += c.Yr()(i, 2) / 5.0;
+  for (int i = 1; i <= 11; ++i) {
+    const double want = i <= 5 ? first : i == 6 ? c.Yr()(6, 2) : last;
+    EXPECT_NEAR(c.Yr()(i, 4), want, 1e-6) << "row " << i;
+  }
+  EXPECT_FLOAT_EQ(c.Yr()(6, 3), 1.0f);
+  EXPECT_FLOAT_EQ(c.Yr()(6, 5), 1.0f);
+  const std::string l = lines_of(table)[6];
+  EXPECT_EQ(l.substr(0, 12), " 1006      1");
+  EXPECT_EQ(l.substr(20, 8), l.substr(12, 8));  // EPS1 = RBAR1
+  EXPECT_EQ(l.substr(28, 8), "   1.000");
+}
+
 // With only two series no window has three correlations: markers in the
 // year columns, the chronology unadjusted, and a table without NaN.
 TEST(Runbar, TwoSeriesGiveNoWindows) {
