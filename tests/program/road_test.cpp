@@ -160,4 +160,21 @@ TEST_F(RoadTest, LaterDataSetAsksOnlyTheSelectionValue) {
   EXPECT_EQ(count_lines(log, " RUNNING RBAR WINDOW WIDTH FOR VARIANCE STABILIZATION:    51"), 1);
 }
 
+// A selection that leaves one series: the engine cannot standardize it, so
+// the data set gets no passes and no chronology files, and the run goes on.
+TEST_F(RoadTest, DataSetTheEngineRefuses) {
+  list("ca533.rwl\n");
+  ProgramRun r = run(answers("road.lst\n\n\n\n\n\n2\n1300\n", ""));
+  ASSERT_EQ(r.status, 0) << r.errors;
+  const std::string refusal = " This data set cannot be standardized: it holds fewer than two series.";
+  EXPECT_NE(r.output.find("\n" + refusal + "\n"), std::string::npos);
+  EXPECT_EQ(r.output.find("Okay, let us begin:"), std::string::npos);
+  EXPECT_EQ(count_lines(lines_of(dir.read("ca533_out_vOrvaloBatch.txt")),
+                        " THIS DATA SET CANNOT BE STANDARDIZED: IT HOLDS FEWER THAN TWO SERIES."),
+            1);
+  EXPECT_FALSE(dir.exists("ca533_crns_col.txt"));
+  EXPECT_EQ(dir.read("STD_Crns.txt"), "");
+  EXPECT_NE(r.output.find(" Turn Plotting OFF?"), std::string::npos);
+}
+
 }  // namespace
