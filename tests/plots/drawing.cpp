@@ -39,8 +39,16 @@ int PsPlot::drawn(const std::string& pen) const {
   return it == segments.end() ? 0 : it->second;
 }
 
+std::vector<const PsLine*> PsPlot::lines_of(const std::string& pen, std::size_t points) const {
+  std::vector<const PsLine*> found;
+  for (const PsLine& l : lines)
+    if (l.pen == pen && l.points.size() >= points) found.push_back(&l);
+  return found;
+}
+
 // The plotting library's PostScript: "r g b C" sets the colour (0-1),
-// "w W" the width, "x y D" draws a segment, "(text) show" writes a text.
+// "w W" the width, "x y M" starts a line, "x y D" draws a segment to a
+// point, "(text) SW" announces a text and "(piece) show" writes it.
 PsPlot read_ps(const std::string& path) {
   PsPlot plot;
   std::ifstream in(path);
@@ -56,7 +64,11 @@ PsPlot read_ps(const std::string& path) {
     }
     std::size_t open = line.find('('), close = line.rfind(") show");
     if (open != std::string::npos) {
-      if (close != std::string::npos) plot.texts.emplace_back(line.substr(open + 1, close - open - 1), colour);
+      if (line.rfind(") SW") != std::string::npos) plot.shown.emplace_back();
+      if (close != std::string::npos) {
+        plot.texts.emplace_back(line.substr(open + 1, close - open - 1), colour);
+        if (!plot.shown.empty()) plot.shown.back() += plot.texts.back().first;
+      }
       continue;
     }
     std::istringstream tokens(line);
@@ -73,8 +85,14 @@ PsPlot read_ps(const std::string& path) {
         colour = c(3) + "," + c(2) + "," + c(1);
       } else if (t == "W" && n >= 1) {
         width = static_cast<int>(numbers[n - 1]);
+      } else if (t == "M" && n >= 2) {
+        std::string pen = pen_of(colour, width);
+        std::pair<double, double> at{numbers[n - 2], numbers[n - 1]};
+        if (plot.lines.empty() || plot.lines.back().pen != pen || plot.lines.back().points.back() != at)
+          plot.lines.push_back({pen, {at}});
       } else if (t == "D") {
         ++plot.segments[colour + " w" + std::to_string(width)];
+        if (n >= 2 && !plot.lines.empty()) plot.lines.back().points.emplace_back(numbers[n - 2], numbers[n - 1]);
       }
       numbers.clear();
     }

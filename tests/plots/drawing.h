@@ -22,6 +22,15 @@ class DrawingTest : public testing::Test {
   TempDir dir;  // plot files go here
 };
 
+// A polyline of a saved plot: its pen ("R,G,B wWIDTH") and its points in
+// page coordinates (x, y). The page is turned: a plot's x axis runs along
+// the page's y (0 to 5000), its y axis along the page's x (3000 at the
+// bottom, 0 at the top).
+struct PsLine {
+  std::string pen;
+  std::vector<std::pair<double, double>> points;
+};
+
 // A saved plot as the tests look at it.
 struct PsPlot {
   int pages = 0;
@@ -30,10 +39,17 @@ struct PsPlot {
   std::map<std::string, int> segments;
   // Texts with the pen colour "R,G,B" they were written in.
   std::vector<std::pair<std::string, std::string>> texts;
+  // Every polyline, in the order drawn; the library's pieces of a long
+  // line (each starting where the last ended) are joined again.
+  std::vector<PsLine> lines;
+  // Every text whole, as the library shows it (after its escapes).
+  std::vector<std::string> shown;
 
   bool has_text(const std::string& text) const;
   std::string colour_of(const std::string& text) const;  // "" when absent
   int drawn(const std::string& pen) const;               // segments with that pen
+  // The polylines drawn with that pen that have at least `points` points.
+  std::vector<const PsLine*> lines_of(const std::string& pen, std::size_t points) const;
 };
 
 PsPlot read_ps(const std::string& path);

@@ -6,10 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <limits>
-#include <sstream>
 #include <vector>
 
 #include "plots/plt1.h"
@@ -33,82 +31,21 @@ int count(const std::string& text, const std::string& part) {
   return n;
 }
 
-// --- the saved PostScript as polylines ---
-//
-// The file page is 3000 x 5000 units, turned: the plot's x axis runs along
-// the page's y (0 at 0, 1 at 5000), its y axis along the page's x from 3000
-// (bottom) to 0 (top). "r g b C" sets the colour, "w W" the width, "x y M"
-// starts a line and "x y D" draws to a point; the library cuts long lines
-// into pieces that start where the last one ended.
+// --- where the saved plot's points stand ---
 
-struct Line {
-  std::string pen;  // as pen_of gives it
-  std::vector<std::pair<double, double>> points;  // page x, page y
-};
-
-struct Drawing {
-  std::vector<Line> lines;         // curves: lines of 5 points or more
-  std::vector<std::string> texts;  // every text whole, in the order written
-  std::vector<const Line*> of(const std::string& pen) const {
-    std::vector<const Line*> found;
-    for (const Line& l : lines)
-      if (l.pen == pen) found.push_back(&l);
-    return found;
-  }
-  bool has(const std::string& text) const { return std::find(texts.begin(), texts.end(), text) != texts.end(); }
-};
-
-Drawing read_drawing(const std::string& path) {
-  Drawing d;
-  std::vector<Line> all;
-  std::ifstream in(path);
-  std::string colour = BLACK;
-  int width = 1;
-  std::vector<double> numbers;
-  for (std::string line; std::getline(in, line);) {
-    std::size_t open = line.find('('), close = line.rfind(") SW");
-    if (open != std::string::npos) {
-      if (close != std::string::npos) d.texts.push_back(line.substr(open + 1, close - open - 1));
-      continue;
-    }
-    std::istringstream tokens(line);
-    for (std::string t; tokens >> t;) {
-      char* end;
-      double v = std::strtod(t.c_str(), &end);
-      if (*end == '\0' && end != t.c_str()) {
-        numbers.push_back(v);
-        continue;
-      }
-      std::size_t n = numbers.size();
-      std::string pen = pen_of(colour, width);
-      if (t == "C" && n >= 3) {
-        auto c = [&](std::size_t k) { return std::to_string(static_cast<int>(std::lround(numbers[n - k] * 255))); };
-        colour = c(3) + "," + c(2) + "," + c(1);
-      } else if (t == "W" && n >= 1) {
-        width = static_cast<int>(numbers[n - 1]);
-      } else if (t == "M" && n >= 2) {
-        std::pair<double, double> at{numbers[n - 2], numbers[n - 1]};
-        bool goes_on = !all.empty() && all.back().pen == pen && all.back().points.back() == at;
-        if (!goes_on) all.push_back({pen, {at}});
-      } else if (t == "D" && n >= 2 && !all.empty()) {
-        all.back().points.emplace_back(numbers[n - 2], numbers[n - 1]);
-      }
-      numbers.clear();
-    }
-  }
-  for (Line& l : all)
-    if (l.points.size() >= 5) d.lines.push_back(l);
-  return d;
+// Curves are the lines of 5 points or more (the axes' lines have fewer).
+std::vector<const PsLine*> curves_of(const PsPlot& ps, const std::string& pen) { return ps.lines_of(pen, 5); }
+bool shows(const PsPlot& ps, const std::string& text) {
+  return std::find(ps.shown.begin(), ps.shown.end(), text) != ps.shown.end();
 }
 
-// The plot's x of a point on the page, for a panel column whose viewport
-// runs from `left` to `right` (fractions of the page's width) with the
-// window xlo to xhi.
-double plot_x(double pagey, double xlo, double xhi, double left = 0.125, double right = 0.92) {
-  return xlo + (pagey / 5000.0 - left) / (right - left) * (xhi - xlo);
+// The plot's x of a point at page y, in a one-column plot with the frame's
+// viewport (0.125 to 0.92 of the page's 5000 units) and the window xlo to xhi.
+double plot_x(double pagey, double xlo, double xhi) {
+  return xlo + (pagey / 5000.0 - 0.125) / (0.92 - 0.125) * (xhi - xlo);
 }
-double first_x(const Line& l, double xlo, double xhi) { return plot_x(l.points.front().second, xlo, xhi); }
-double last_x(const Line& l, double xlo, double xhi) { return plot_x(l.points.back().second, xlo, xhi); }
+double first_x(const PsLine& l, double xlo, double xhi) { return plot_x(l.points.front().second, xlo, xhi); }
+double last_x(const PsLine& l, double xlo, double xhi) { return plot_x(l.points.back().second, xlo, xhi); }
 
 class RcScreensTest : public DrawingTest {
  protected:
@@ -118,9 +55,9 @@ class RcScreensTest : public DrawingTest {
     return feed.out.str();
   }
   // The plot saved from the menu.
-  Drawing saved(const std::function<void()>& draw) {
+  PsPlot saved(const std::function<void()>& draw) {
     answer("s\n" + dir.file("p.ps") + "\nc\n", draw);
-    return read_drawing(dir.file("p.ps"));
+    return read_ps(dir.file("p.ps"));
   }
 };
 
@@ -192,20 +129,20 @@ TEST_F(RcScreensTest, Plt1DrawsTheFittedBiologicalYears) {
   for (const Plt1Case& c : cases) {
     SCOPED_TRACE(c.name);
     Curves curves(c.rows, c.first, c.last);
-    Drawing d = saved([&] {
+    PsPlot d = saved([&] {
       plt1(curves.RC(), curves.fRC(), 1, c.i1, MISSING, "Iteration    1 Regional Curve MVF ", c.offset);
     });
     // the regional curve in colour 15 width 1, the fit in colour 1 width 2
     for (const std::string& pen : {pen_of(BLACK, 1), pen_of(RED, 2)}) {
-      auto lines = d.of(pen);
+      auto lines = curves_of(d, pen);
       ASSERT_EQ(lines.size(), 1u) << pen;
       EXPECT_EQ(static_cast<int>(lines[0]->points.size()), c.points);
       EXPECT_NEAR(first_x(*lines[0], 0, c.window), c.xfirst, 0.2);
       EXPECT_NEAR(last_x(*lines[0], 0, c.window), c.xlast, 0.2);
     }
     // the first 30 of the title's 35 characters
-    EXPECT_TRUE(d.has("Iteration    1 Regional Curve"));
-    EXPECT_TRUE(d.has("Biological Year"));
+    EXPECT_TRUE(shows(d, "Iteration    1 Regional Curve"));
+    EXPECT_TRUE(shows(d, "Biological Year"));
   }
 }
 
@@ -289,16 +226,16 @@ TEST_F(RcScreensTest, Plt3NoMorePlotsClearsTheFlag) {
 TEST_F(RcScreensTest, Plt3DrawsTheMeasurementsFromThePithOffset) {
   Series series(20);
   int flag = 1;
-  Drawing d = saved([&] { plt3(series.call(0), flag); });
+  PsPlot d = saved([&] { plt3(series.call(0), flag); });
   // upper panel, window 0 to ntop + offset = 120: the measurements in red
   // from biological year 21, the regional curve in blue, width 2, over the
   // 110 rows that hold a value
-  auto red = d.of(pen_of(RED, 1));
+  auto red = curves_of(d, pen_of(RED, 1));
   ASSERT_EQ(red.size(), 2u);
   EXPECT_EQ(red[0]->points.size(), 100u);
   EXPECT_NEAR(first_x(*red[0], 0, 120), 21, 0.2);
   EXPECT_NEAR(last_x(*red[0], 0, 120), 120, 0.2);
-  auto blue = d.of(pen_of(BLUE, 2));
+  auto blue = curves_of(d, pen_of(BLUE, 2));
   ASSERT_EQ(blue.size(), 1u);
   EXPECT_EQ(blue[0]->points.size(), 110u);
   EXPECT_NEAR(first_x(*blue[0], 0, 120), 1, 0.2);
@@ -307,9 +244,9 @@ TEST_F(RcScreensTest, Plt3DrawsTheMeasurementsFromThePithOffset) {
   EXPECT_EQ(red[1]->points.size(), 100u);
   EXPECT_NEAR(first_x(*red[1], 1900, 1999), 1900, 0.2);
   EXPECT_NEAR(last_x(*red[1], 1900, 1999), 1999, 0.2);
-  EXPECT_TRUE(d.has("Iteration #    3"));
-  EXPECT_TRUE(d.has("Calendar Year"));
-  EXPECT_TRUE(d.has("ABC01"));
+  EXPECT_TRUE(shows(d, "Iteration #    3"));
+  EXPECT_TRUE(shows(d, "Calendar Year"));
+  EXPECT_TRUE(shows(d, "ABC01"));
 }
 
 TEST_F(RcScreensTest, Plt3LowerPanelOptions) {
@@ -334,8 +271,8 @@ TEST_F(RcScreensTest, Plt3LowerPanelOptions) {
 
   // the lower window moved to 1950 - 2050 shows the series' years from 1950 on
   answer("23\n1950\n22\n2050\ns\n" + dir.file("moved.ps") + "\nc\n", [&] { plt3(series.call(0), flag); });
-  Drawing d = read_drawing(dir.file("moved.ps"));
-  auto red = d.of(pen_of(RED, 1));
+  PsPlot d = read_ps(dir.file("moved.ps"));
+  auto red = curves_of(d, pen_of(RED, 1));
   ASSERT_EQ(red.size(), 2u);
   EXPECT_NEAR(first_x(*red[1], 1950, 2050), 1950, 0.2);  // cut at the window's edge
   EXPECT_NEAR(last_x(*red[1], 1950, 2050), 1999, 0.2);
@@ -350,11 +287,11 @@ TEST_F(RcScreensTest, Plt4LaysOutOnePanelPerFit) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fits);
     History history(100, c.fits, 1, 100);
-    Drawing d = saved([&] { plt4(history.view(), 100, c.fits, 0, MISSING); });
+    PsPlot d = saved([&] { plt4(history.view(), 100, c.fits, 0, MISSING); });
     // each panel: the regional curve in colour 15, its fit in colour 1
-    auto fits = d.of(pen_of(RED, 1));
+    auto fits = curves_of(d, pen_of(RED, 1));
     ASSERT_EQ(static_cast<int>(fits.size()), c.fits);
-    EXPECT_EQ(static_cast<int>(d.of(pen_of(BLACK, 1)).size()), c.fits);
+    EXPECT_EQ(static_cast<int>(curves_of(d, pen_of(BLACK, 1)).size()), c.fits);
     // panels left to right, then down: one page column and row apart
     double colstep = fits[1]->points[0].second - fits[0]->points[0].second;
     double rowstep = fits[c.cols]->points[0].first - fits[0]->points[0].first;
@@ -366,9 +303,9 @@ TEST_F(RcScreensTest, Plt4LaysOutOnePanelPerFit) {
 
 TEST_F(RcScreensTest, Plt4TitlesTheIterations) {
   History history(100, 3, 1, 100);
-  Drawing d = saved([&] { plt4(history.view(), 100, 3, 0, MISSING); });
+  PsPlot d = saved([&] { plt4(history.view(), 100, 3, 0, MISSING); });
   std::vector<std::string> titles;
-  for (const std::string& t : d.texts)
+  for (const std::string& t : d.shown)
     if (t.find("Initial") == 0 || t.find("Iteration") == 0) titles.push_back(t);
   EXPECT_EQ(titles, (std::vector<std::string>{"Initial RC and Fit", "Iteration #    1", "Iteration #    2"}));
 }
@@ -394,10 +331,10 @@ TEST_F(RcScreensTest, Plt5ColoursTheFirstAndTheLastFit) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fits);
     History history(100, c.fits, 11, 100);
-    Drawing d = saved([&] { plt5(history.view(), 90, c.fits, 10, MISSING); });
-    EXPECT_EQ(static_cast<int>(d.of(pen_of(RED, 1)).size()), c.red);
-    EXPECT_EQ(static_cast<int>(d.of(pen_of(BLACK, 1)).size()), c.black);
-    auto blue = d.of(pen_of(BLUE, 1));
+    PsPlot d = saved([&] { plt5(history.view(), 90, c.fits, 10, MISSING); });
+    EXPECT_EQ(static_cast<int>(curves_of(d, pen_of(RED, 1)).size()), c.red);
+    EXPECT_EQ(static_cast<int>(curves_of(d, pen_of(BLACK, 1)).size()), c.black);
+    auto blue = curves_of(d, pen_of(BLUE, 1));
     ASSERT_EQ(static_cast<int>(blue.size()), c.blue);
     // rows 11 to 100 in a window that reaches 10 years past n = 90
     EXPECT_EQ(blue[0]->points.size(), 90u);
@@ -405,9 +342,7 @@ TEST_F(RcScreensTest, Plt5ColoursTheFirstAndTheLastFit) {
     EXPECT_NEAR(last_x(*blue[0], 0, 100), 100, 0.2);
   }
   History history(100, 1, 1, 100);
-  PsPlot ps;
-  answer("s\n" + dir.file("legend.ps") + "\nc\n", [&] { plt5(history.view(), 100, 1, 0, MISSING); });
-  ps = read_ps(dir.file("legend.ps"));
+  PsPlot ps = saved([&] { plt5(history.view(), 100, 1, 0, MISSING); });
   EXPECT_EQ(ps.colour_of("Initial"), RED);
   EXPECT_EQ(ps.colour_of("/Final"), BLUE);
   EXPECT_TRUE(ps.has_text("Regional Curves"));
@@ -421,16 +356,14 @@ TEST_F(RcScreensTest, Plt5LeavesOutZeros) {
     history.at(1, 2, r) = r % 20 == 0 ? 0.0f : 1.0f;
   }
   for (int r : {10, 30, 50, 70, 90}) history.at(1, 1, r) = 0.0f;
-  answer("s\n" + dir.file("zeros.ps") + "\nc\n", [&] { plt5(history.view(), 100, 1, 0, MISSING); });
-  Drawing d = read_drawing(dir.file("zeros.ps"));
-  auto blue = d.of(pen_of(BLUE, 1));
+  PsPlot d = saved([&] { plt5(history.view(), 100, 1, 0, MISSING); });
+  auto blue = curves_of(d, pen_of(BLUE, 1));
   ASSERT_EQ(blue.size(), 1u);
   EXPECT_EQ(blue[0]->points.size(), 95u);
   // y from 0.5, not 0: 0.5 to 2.5 in steps of 0.5 (from 0 the steps would be 1)
-  PsPlot ps = read_ps(dir.file("zeros.ps"));
-  EXPECT_TRUE(ps.has_text("0.5"));
-  EXPECT_TRUE(ps.has_text("2.5"));
-  EXPECT_FALSE(ps.has_text("0.0"));
+  EXPECT_TRUE(d.has_text("0.5"));
+  EXPECT_TRUE(d.has_text("2.5"));
+  EXPECT_FALSE(d.has_text("0.0"));
 }
 
 // --- calls without data ---
