@@ -310,6 +310,28 @@ TEST_F(RcScreensTest, Plt4TitlesTheIterations) {
   EXPECT_EQ(titles, (std::vector<std::string>{"Initial RC and Fit", "Iteration #    1", "Iteration #    2"}));
 }
 
+// Each fit is drawn at its own rows: a later fit whose curve begins later
+// does not borrow the first fit's biological years.
+TEST_F(RcScreensTest, Plt4AndPlt5DrawEachFitAtItsOwnRows) {
+  History history(100, 2, 1, 100);
+  for (int r = 1; r <= 20; ++r) history.at(2, 1, r) = history.at(2, 2, r) = MISSING;
+  // plt4: the second panel, in the right column of 2 x 2, window 0 to 100
+  PsPlot d = saved([&] { plt4(history.view(), 100, 2, 0, MISSING); });
+  auto fits = curves_of(d, pen_of(RED, 1));
+  ASSERT_EQ(fits.size(), 2u);
+  auto panel2_x = [](double pagey) { return (pagey / 2500.0 - 1.0 - 0.125) / (0.85 - 0.125) * 100.0; };
+  EXPECT_EQ(fits[1]->points.size(), 80u);
+  EXPECT_NEAR(panel2_x(fits[1]->points.front().second), 21, 0.2);
+  EXPECT_NEAR(panel2_x(fits[1]->points.back().second), 100, 0.2);
+  // plt5: the last fit in blue, window 0 to 110
+  d = saved([&] { plt5(history.view(), 100, 2, 0, MISSING); });
+  auto last = curves_of(d, pen_of(BLUE, 1));
+  ASSERT_EQ(last.size(), 1u);
+  EXPECT_EQ(last[0]->points.size(), 80u);
+  EXPECT_NEAR(first_x(*last[0], 0, 110), 21, 0.2);
+  EXPECT_NEAR(last_x(*last[0], 0, 110), 100, 0.2);
+}
+
 TEST_F(RcScreensTest, Plt4RefusesSixteenFits) {
   History history(100, 16, 1, 100);
   Dismisser watch(display->name());
