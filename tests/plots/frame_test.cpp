@@ -67,12 +67,13 @@ struct MenuCase {
   std::vector<std::string> shown;
 };
 
-// Only the first two characters of an answer count.
+// Only the first two characters of an answer count; "@" stands for a plot
+// file in the test's folder.
 const MenuCase CASES[] = {
     {"empty answer leaves", "\n", 1, 1, {}},
     {"c leaves", "c\n", 1, 1, {}},
     {"n leaves like c", "n\n", 1, 1, {}},
-    {"s saves without a window", "s\nplot.ps\nc\n", 1, 2,
+    {"s saves without a window", "s\n@\nc\n", 1, 2,
      {"\n" + I15 + "NOTE: The image file you are about to create is PostScript. \n" + I15 +
       "To make this readily apparent to your OS we recommend adding\n" + I15 + "the extension .ps to the file name.\n" +
       I15 + "Enter plot file name > "}},
@@ -85,7 +86,7 @@ const MenuCase CASES[] = {
       "change z2 axis max value from:    5.000\n"}},
     {"99 resets and redraws", "99\nc\n", 2, 2, {}},
     {"0 replots", "0\nc\n", 2, 2, {}},
-    {"0 after a save opens the window again", "s\nplot.ps\n0\nc\n", 2, 3, {}},
+    {"0 after a save opens the window again", "s\n@\n0\nc\n", 2, 3, {}},
     {"a blank plot file name is refused", "s\n   \nc\n", 1, 2, {NAME_ERROR}},
     {"a plot file name of - is refused", "s\n-\nc\n", 1, 2, {NAME_ERROR}},
     {"a plot file that cannot be created is refused", "s\nno/such/folder/p.ps\nc\n", 1, 2, {NAME_ERROR}},
@@ -94,8 +95,10 @@ const MenuCase CASES[] = {
 TEST_F(MenuTest, Answers) {
   for (const MenuCase& c : CASES) {
     SCOPED_TRACE(c.name);
+    std::string input = c.input;
+    if (std::size_t at = input.find('@'); at != std::string::npos) input.replace(at, 1, dir.file("plot.ps"));
     Dismisser watch(display->name());
-    std::string out = run(c.input);
+    std::string out = run(input);
     watch.stop();
     EXPECT_EQ(watch.windows(), c.windows);
     EXPECT_EQ(count(out, PROMPT), c.menus);
