@@ -41,8 +41,7 @@ void setup(PlotScreen&) {
     for (long long i = std::max(call.i0, 1); i <= std::min(call.i1, v.n); ++i)
       if (v(static_cast<int>(i)) != call.missing) widen(v(static_cast<int>(i)), style.ymin, style.ymax);
   }
-  ticit(style.xmin, style.xmax, style.ymin, style.ymax, style.zmin, style.zmax, style.xminor, style.yminor,
-        style.zminor, style.xmajor, style.ymajor, style.zmajor);
+  ticit(style);
 }
 
 // The number of points i0, i0 + 1, ... whose fit value is present.

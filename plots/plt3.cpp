@@ -89,8 +89,7 @@ void setup(PlotScreen&) {
   reset_style(style);
   const float zmin = style.zmin, zmax = style.zmax;
   upper_range();
-  ticit(style.xmin, style.xmax, style.ymin, style.ymax, style.zmin, style.zmax, style.xminor, style.yminor,
-        style.zminor, style.xmajor, style.ymajor, style.zmajor);
+  ticit(style);
   lower_range(zmin, zmax);
 }
 

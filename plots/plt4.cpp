@@ -44,8 +44,7 @@ void setup(PlotScreen& sc) {
       for (int r = 1; r <= v.n; ++r)
         if (v(r) != call.missing) style.ymax = std::max(style.ymax, v(r));
     }
-  ticit(style.xmin, style.xmax, style.ymin, style.ymax, style.zmin, style.zmax, style.xminor, style.yminor,
-        style.zminor, style.xmajor, style.ymajor, style.zmajor);
+  ticit(style);
   layout(sc);
 }
 

@@ -37,8 +37,7 @@ void setup(PlotScreen&) {
       if (v(r) != 0.0f) style.ymin = std::min(style.ymin, v(r));
     }
   }
-  ticit(style.xmin, style.xmax, style.ymin, style.ymax, style.zmin, style.zmax, style.xminor, style.yminor,
-        style.zminor, style.xmajor, style.ymajor, style.zmajor);
+  ticit(style);
 }
 
 void regional_curve(int k) {
