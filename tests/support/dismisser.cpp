@@ -67,7 +67,7 @@ void read_events(Dismisser& d) {
   bool creating = false;
   while (in && std::fgets(buf, sizeof buf, in)) {
     std::string line = buf;
-    if (line.rfind("PropertyNotify", 0) == 0) d.watching = true;
+    if (line.rfind("PropertyNotify", 0) == 0) ++d.probes;
     if (line.rfind("CreateNotify", 0) == 0) creating = true;
     int w, h;
     std::size_t at = line.find("width ");
@@ -97,12 +97,7 @@ Dismisser::Dismisser(std::string display_, std::string snapshot_)
   watcher = start_xev(display, watchfd);
   if (watcher > 0) {
     reader = std::thread([this] { read_events(*this); });
-    // Probe until xev reports a property change: then no window is missed.
-    const std::string probe = "xprop -display " + display + " -root -f ORVALO_PROBE 8s -set ORVALO_PROBE 1";
-    for (int k = 0; k < 100 && !watching; ++k) {
-      std::system(probe.c_str());
-      std::this_thread::sleep_for(milliseconds(50));
-    }
+    probe();  // from now on no window is missed
   }
   presser = std::thread([this] {
     while (running) {
@@ -114,11 +109,22 @@ Dismisser::Dismisser(std::string display_, std::string snapshot_)
 
 Dismisser::~Dismisser() { stop(); }
 
+// Changes a property of the root window until xev reports it. The server
+// sends events in order, so every event before the change has been read.
+void Dismisser::probe() {
+  const std::string set = "xprop -display " + display + " -root -f ORVALO_PROBE 8s -set ORVALO_PROBE 1";
+  const int before = probes;
+  for (int k = 0; k < 100 && probes == before; ++k) {
+    std::system(set.c_str());
+    for (int w = 0; w < 10 && probes == before; ++w) std::this_thread::sleep_for(milliseconds(10));
+  }
+}
+
 void Dismisser::stop() {
   running = false;
   if (presser.joinable()) presser.join();
   if (watcher > 0) {
-    std::this_thread::sleep_for(milliseconds(100));  // the last events reach the reader
+    probe();  // every window opened so far has been reported
     kill(watcher, SIGTERM);
     waitpid(watcher, nullptr, 0);
     watcher = -1;

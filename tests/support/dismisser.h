@@ -31,6 +31,7 @@ struct Dismisser {
   Dismisser& operator=(const Dismisser&) = delete;
 
   void stop();
+  void probe();
   // The number of windows opened (mapped) on the display so far.
   int windows();
   // Their sizes as "WIDTHxHEIGHT", in the order they were created.
@@ -38,7 +39,7 @@ struct Dismisser {
 
   std::string display, snapshot;
   std::atomic<bool> running{true};
-  std::atomic<bool> watching{false};
+  std::atomic<int> probes{0};  // property changes xev reported
   pid_t watcher = -1;
   int watchfd = -1;
   std::mutex lock;
