@@ -28,7 +28,7 @@ constexpr std::string_view LINES[] = {
 // Row r of a curve; rows past its end are missing.
 float row(Vec<float> v, long long r) { return r >= 1 && r <= v.n ? v(static_cast<int>(r)) : call.missing; }
 
-// The rows i0 to i1 that can hold a value, or give a point.
+// The last of the first n points i0, i0 + 1, ..., no further than i1.
 long long last_row(long long n) { return std::min<long long>(call.i1, call.i0 + static_cast<long long>(n) - 1); }
 
 void setup(PlotScreen&) {
@@ -38,8 +38,8 @@ void setup(PlotScreen&) {
   style.ymin = 9999.0f;
   style.ymax = -9999.0f;
   for (Vec<float> v : {call.RC, call.fRC}) {
-    for (long long i = std::max(call.i0, 1); i <= std::min(call.i1, v.n); ++i)
-      if (v(static_cast<int>(i)) != call.missing) widen(v(static_cast<int>(i)), style.ymin, style.ymax);
+    for (int i = std::max(call.i0, 1); i <= std::min(call.i1, v.n); ++i)
+      if (v(i) != call.missing) widen(v(i), style.ymin, style.ymax);
   }
   ticit(style);
 }

@@ -56,7 +56,7 @@ std::string_view identifier() {
   return call.s >= 1 && call.s <= call.seriesid.n ? std::string_view(call.seriesid(call.s)) : " ";
 }
 // Values 1 to n of the series, no more than a curve holds.
-int values() { return std::clamp(call.n, 0, MAXPOINTS); }
+int rings() { return std::clamp(call.n, 0, MAXPOINTS); }
 
 // The upper panel: 0 to ntop + offset by 0 up to the largest measurement
 // or regional-curve value of rows 1 to ntop.
@@ -74,7 +74,7 @@ void upper_range() {
 void lower_range(float zmin, float zmax) {
   style.zmin = zmin;
   style.zmax = zmax;
-  for (int i = 1; i <= std::min(values(), call.values.n); ++i)
+  for (int i = 1; i <= std::min(rings(), call.values.n); ++i)
     if (call.values(i) != call.missing) widen(call.values(i), style.zmin, style.zmax);
   lowxmin = static_cast<float>(firstyear());
   lowxmax = static_cast<float>(lastyear());
@@ -110,7 +110,7 @@ void panels(PlotScreen&) {
   labels("Biological Year", "Y", call.title.substr(0, 30));
   pen(1, 1);  // red
   Points& p = curve_points();
-  for (int i = 1; i <= values(); ++i) add_point(p, static_cast<long long>(pith()) + i, value(call.measurements, i));
+  for (int i = 1; i <= rings(); ++i) add_point(p, static_cast<long long>(pith()) + i, value(call.measurements, i));
   draw_points(p);
   pen(9, 2);  // blue
   regional_curve();
@@ -118,7 +118,7 @@ void panels(PlotScreen&) {
   panel(FRAME_VIEWPORT, {lowxmin, lowxmax, style.zmin, style.zmax, lowxmajor, lowxminor, style.zmajor, style.zminor});
   labels("Calendar Year", "Y", identifier());
   pen(1, 1);
-  year_curve(call.values, values(), firstyear());
+  year_curve(call.values, rings(), firstyear());
   pen(15, 1);
 }
 
