@@ -1,6 +1,7 @@
 #include "tests/engine/engine_fixture.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/console.h"
 #include "platform/files.h"
@@ -71,6 +72,12 @@ void EngineData::prepare_pass() {
     data.yeartable(i, 3) = data.yeartable(i, 2);
     res.curvefloor(i) = 0.02f;
   }
+}
+
+std::vector<float> wavy(int n, int i) {
+  std::vector<float> v(static_cast<std::size_t>(n));
+  for (int j = 0; j < n; ++j) v[j] = 1.0f + 0.1f * i + 0.5f * std::sin(0.7f * j + i) + 0.2f * std::cos(1.3f * j);
+  return v;
 }
 
 void load_rwl(EngineData& e, const std::string& path) {

@@ -36,6 +36,9 @@ struct EngineData {
   int NYR() const { return data.yeartable(data.NS + 1, 2) - IFY() + 1; }
 };
 
+// Measurements that vary without a trend: a level, a wave and a ripple.
+std::vector<float> wavy(int n, int i);
+
 // Reads every series of a decadal ring-width file into the data set.
 void load_rwl(EngineData& e, const std::string& path);
 

@@ -11,13 +11,6 @@
 
 namespace {
 
-// Measurements that vary without a trend: a level, a wave and a ripple.
-std::vector<float> wavy(int n, int i) {
-  std::vector<float> v(static_cast<std::size_t>(n));
-  for (int j = 0; j < n; ++j) v[j] = 1.0f + 0.1f * i + 0.5f * std::sin(0.7f * j + i) + 0.2f * std::cos(1.3f * j);
-  return v;
-}
-
 // Six series from 1901 (so no year is thin at the start) of 60 to 100 rings.
 void six_wavy_series(EngineData& e) {
   for (int i = 1; i <= 6; ++i) e.add_series("S" + std::to_string(i), 1901, wavy(50 + 10 * i, i));
@@ -122,14 +115,20 @@ void common_signal_series(EngineData& e) {
   e.finish();
 }
 
+// The common-signal data set, cycled with the code and threshold given on
+// its unrescaled signal-free series.
+void unrescaled_cycle(EngineData& e, int fitopt, float cvthreshold) {
+  common_signal_series(e);
+  e.opt.fitopt = fitopt;
+  e.opt.sfrescale = 'n';
+  e.opt.cvthreshold = cvthreshold;
+}
+
 }  // namespace
 
 TEST(Sigfree, SignalFreeChronologyRecoversTheCommonSignal) {
   EngineData e;
-  common_signal_series(e);
-  e.opt.fitopt = 6;
-  e.opt.sfrescale = 'n';
-  e.opt.cvthreshold = 1e-6f;
+  unrescaled_cycle(e, 6, 1e-6f);
   TempDir dir;
   run_pass(e, dir);
   ASSERT_EQ(e.res.retrycount, 0);
@@ -216,9 +215,7 @@ TEST(Standardizable, RefusesWhatCannotBeStandardized) {
 
 TEST(Sigfree, ConvergenceStatisticsInTheLog) {
   EngineData e;
-  common_signal_series(e);
-  e.opt.fitopt = 6;
-  e.opt.sfrescale = 'n';
+  unrescaled_cycle(e, 6, 0.0001f);
   TempDir dir;
   PassRun run = run_pass(e, dir);
   std::vector<std::string> lines = lines_of(run.log);
@@ -276,10 +273,7 @@ TEST(Sigfree, RisingChangesAskForRetriesThenGiveUp) {
   // the signal slowly; a threshold no single-precision change reaches makes
   // the change rise again sooner or later in every pass.
   EngineData e;
-  common_signal_series(e);
-  e.opt.fitopt = 3;
-  e.opt.sfrescale = 'n';
-  e.opt.cvthreshold = 1e-9f;
+  unrescaled_cycle(e, 3, 1e-9f);
   TempDir dir;
   PassRun run;
   int passes = 0;
