@@ -268,16 +268,14 @@ inline __attribute__((always_inline)) void tile_start(const Frame& f, const Bloc
   }
 }
 
-// Lane masks of the pairs that count: on a diagonal tile only those of
-// row a with a later series b > a, elsewhere all.
+// Lane masks of the pairs that count on a diagonal tile: those of row a
+// with a later series b > a.
 struct PairMasks {
   v4l upper[B][BV];
-  v4l all[BV];
   PairMasks() {
     for (int a = 0; a < B; ++a)
       for (int v = 0; v < BV; ++v)
         for (int l = 0; l < LANES; ++l) upper[a][v][l] = v * LANES + l > a ? -1 : 0;
-    for (auto& m : all) m = v4l{} - 1;
   }
 };
 const PairMasks pair_masks;
@@ -288,12 +286,12 @@ const PairMasks pair_masks;
 // squares. On the diagonal tile only the pairs a < b count. The last row of
 // each step slides in the same pass over the tile that forms the
 // correlations.
+template <bool diag>
 inline __attribute__((always_inline)) void tile_body(const Frame& f, const Chunk& c, int ki, int kj, int ka,
                                                      int kb) {
   Work& w = work();
   const Block& bi = w.blocks[ki];
   const Block& bj = w.blocks[kj];
-  const bool diag = ki == kj;
   alignas(32) v4d sxy[B][BV];
   tile_start(f, bi, bj, f.start(ka), sxy);
   const std::size_t oi = static_cast<std::size_t>(ki) * CHUNK_ROWS * BV;
@@ -306,7 +304,6 @@ inline __attribute__((always_inline)) void tile_body(const Frame& f, const Chunk
   const v4d zero{};
   static const v4d none[BV] = {};
   const auto& upper = pair_masks.upper;
-  const v4l* everyone = pair_masks.all;
   for (int k = ka; k <= kb; ++k) {
     const int t = k - c.k0;
     // Row q of the layout leaves the window and row q + W enters it.
@@ -338,7 +335,7 @@ inline __attribute__((always_inline)) void tile_body(const Frame& f, const Chunk
         continue;
       }
       const double wmi = W * meani[a / LANES][a % LANES];
-      const v4l* take_only = diag ? upper[a] : everyone;
+      const v4l* take_only = upper[a];
 #pragma GCC unroll 8
       for (int v = 0; v < BV; v += 2) {
         const v4d s0 = sxy[a][v] + e * ej[v] - o * oj2[v];
@@ -347,8 +344,11 @@ inline __attribute__((always_inline)) void tile_body(const Frame& f, const Chunk
         sxy[a][v + 1] = s1;
         v4d r0 = (s0 - wmi * meanj[v]) * (si * spreadj[v]);
         v4d r1 = (s1 - wmi * meanj[v + 1]) * (si * spreadj[v + 1]);
-        const v4l t0 = (r0 > zero) & take_only[v];
-        const v4l t1 = (r1 > zero) & take_only[v + 1];
+        v4l t0 = r0 > zero, t1 = r1 > zero;
+        if (diag) {
+          t0 &= take_only[v];
+          t1 &= take_only[v + 1];
+        }
         r0 = (v4d)((v4l)r0 & t0);
         r1 = (v4d)((v4l)r1 & t1);
         sum0 += r0;
@@ -375,16 +375,20 @@ inline __attribute__((always_inline)) void tile_body(const Frame& f, const Chunk
 }
 
 // The tile loop built for processors with AVX2 and FMA, and for any other.
-__attribute__((target("avx2,fma"))) void tile_avx2(const Frame& f, const Chunk& c, int ki, int kj, int ka,
-                                                   int kb) {
-  tile_body(f, c, ki, kj, ka, kb);
+template <bool diag>
+__attribute__((target("avx2,fma"))) void tile_avx2(const Frame& f, const Chunk& c, int ki, int kj, int ka, int kb) {
+  tile_body<diag>(f, c, ki, kj, ka, kb);
 }
+template <bool diag>
 void tile_plain(const Frame& f, const Chunk& c, int ki, int kj, int ka, int kb) {
-  tile_body(f, c, ki, kj, ka, kb);
+  tile_body<diag>(f, c, ki, kj, ka, kb);
 }
 void tile(const Frame& f, const Chunk& c, int ki, int kj, int ka, int kb) {
   static const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-  (avx2 ? tile_avx2 : tile_plain)(f, c, ki, kj, ka, kb);
+  if (ki == kj)
+    (avx2 ? tile_avx2<true> : tile_plain<true>)(f, c, ki, kj, ka, kb);
+  else
+    (avx2 ? tile_avx2<false> : tile_plain<false>)(f, c, ki, kj, ka, kb);
 }
 
 // Count, sum and sum of squares of the positive correlations of every window.
