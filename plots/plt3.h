@@ -8,14 +8,14 @@
 #include "platform/matrix.h"
 
 struct Plt3Series {
-  Vec<float> values;        // the lower panel: value i in year (first year of s) + i - 1
-  Vec<float> measurements;  // the series' measurements, value i = ring i
-  Vec<float> fRC;           // fitted regional curve by biological-age row
-  Mat<int> yeartable;       // row s: first and last year of the series
-  float missing;            // marks values left out
-  int ntop;                 // biological-age rows of the upper panel (the last biological age)
-  int s;                    // the series number
-  int n;                    // the number of values of the series
+  Vec<float> values;          // the lower panel: value i in year (first year of s) + i - 1
+  Vec<float> measurements;    // the series' measurements, value i = ring i
+  Vec<float> fRC;             // fitted regional curve by biological-age row
+  Mat<int> yeartable;         // row s: first and last year of the series
+  float missing;              // marks values left out
+  int ntop;                   // biological-age rows of the upper panel (the last biological age)
+  int s;                      // the series number
+  int n;                      // the number of values of the series
   Vec<std::string> seriesid;  // entry s titles the lower panel
   std::string_view title;     // of the upper panel; its first 30 characters are shown
   Vec<int> pithoffset;        // per series, rings missing to the pith

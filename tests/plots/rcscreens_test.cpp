@@ -80,7 +80,8 @@ struct Curves {
 struct History {
   int rows;
   std::vector<float> cells;
-  History(int rows, int fits, int first, int last) : rows(rows), cells(static_cast<std::size_t>(rows) * 2 * fits, MISSING) {
+  History(int rows, int fits, int first, int last)
+      : rows(rows), cells(static_cast<std::size_t>(rows) * 2 * fits, MISSING) {
     for (int k = 1; k <= fits; ++k)
       for (int r = first; r <= last; ++r) {
         at(k, 1, r) = 1.0f + 0.002f * r;
@@ -103,10 +104,20 @@ struct Series {
     for (int i = 0; i < 100; ++i) widths[i] = 0.5f + 0.01f * i;
     for (int r = 0; r < 110; ++r) fit[r] = 1.0f;
   }
-  Plt3Series call(int offset) {
+  Plt3Series call() {  // the smallest pith offset 0
     Vec<float> w{widths.data(), 100};
-    return {w,  w,   Vec<float>{fit.data(), 120}, Mat<int>{years.data(), 1, 2}, MISSING, 120, 1, 100,
-            Vec<std::string>{ids.data(), 1}, "Iteration #    3", Vec<int>{piths.data(), 1}, offset};
+    return {w,
+            w,
+            Vec<float>{fit.data(), 120},
+            Mat<int>{years.data(), 1, 2},
+            MISSING,
+            120,
+            1,
+            100,
+            Vec<std::string>{ids.data(), 1},
+            "Iteration #    3",
+            Vec<int>{piths.data(), 1},
+            0};
   }
 };
 
@@ -129,9 +140,8 @@ TEST_F(RcScreensTest, Plt1DrawsTheFittedBiologicalYears) {
   for (const Plt1Case& c : cases) {
     SCOPED_TRACE(c.name);
     Curves curves(c.rows, c.first, c.last);
-    PsPlot d = saved([&] {
-      plt1(curves.RC(), curves.fRC(), 1, c.i1, MISSING, "Iteration    1 Regional Curve MVF ", c.offset);
-    });
+    PsPlot d = saved(
+        [&] { plt1(curves.RC(), curves.fRC(), 1, c.i1, MISSING, "Iteration    1 Regional Curve MVF ", c.offset); });
     // the regional curve in colour 15 width 1, the fit in colour 1 width 2
     for (const std::string& pen : {pen_of(BLACK, 1), pen_of(RED, 2)}) {
       auto lines = curves_of(d, pen);
@@ -180,27 +190,26 @@ TEST_F(RcScreensTest, NarrowBoxesAndTheirExtraOptions) {
 TEST_F(RcScreensTest, Plt3ShowsTheWideBox) {
   Series series(0);
   int flag = 1;
-  std::string out = answer("c\n", [&] { plt3(series.call(0), flag); });
-  const char* lines[] = {
-      "|******************** plot options menu *******************|",
-      "| replot                 [0]  minor ticks y (top)     [11] |",
-      "| background color       [1]  major ticks z (y bottom)[12] |",
-      "| frame color            [-]  minor ticks z (y bottom)[13] |",
-      "| text color             [-]  max. x (top)            [14] |",
-      "| line color (top)       [4]  min. x (top)            [15] |",
-      "| line color (bottom)    [5]  max. y (top)            [16] |",
-      "| line style             [-]  min. y (top)            [17] |",
-      "| curve width            [-]  max. z (Y bottom)       [18] |",
-      "| major ticks x(top)     [8]  min. z (Y bottom)       [19] |",
-      "| minor ticks x(top)     [9]  symbol type              [-] |",
-      "| major ticks y(top)     [10] symbol color             [-] |",
-      "| max. x (bottom)        [22] min. x (bottom)         [23] |",
-      "| major ticks x (bottom) [24] minor ticks x (bottom)  [25] |",
-      "|                                                          |",
-      "|                   reset options  [99]                    |",
-      "|----------------------------------------------------------|",
-      "|           [s]ave   <[c]ontinue>  [n]o more plots         |",
-      "|__________________________________________________________|"};
+  std::string out = answer("c\n", [&] { plt3(series.call(), flag); });
+  const char* lines[] = {"|******************** plot options menu *******************|",
+                         "| replot                 [0]  minor ticks y (top)     [11] |",
+                         "| background color       [1]  major ticks z (y bottom)[12] |",
+                         "| frame color            [-]  minor ticks z (y bottom)[13] |",
+                         "| text color             [-]  max. x (top)            [14] |",
+                         "| line color (top)       [4]  min. x (top)            [15] |",
+                         "| line color (bottom)    [5]  max. y (top)            [16] |",
+                         "| line style             [-]  min. y (top)            [17] |",
+                         "| curve width            [-]  max. z (Y bottom)       [18] |",
+                         "| major ticks x(top)     [8]  min. z (Y bottom)       [19] |",
+                         "| minor ticks x(top)     [9]  symbol type              [-] |",
+                         "| major ticks y(top)     [10] symbol color             [-] |",
+                         "| max. x (bottom)        [22] min. x (bottom)         [23] |",
+                         "| major ticks x (bottom) [24] minor ticks x (bottom)  [25] |",
+                         "|                                                          |",
+                         "|                   reset options  [99]                    |",
+                         "|----------------------------------------------------------|",
+                         "|           [s]ave   <[c]ontinue>  [n]o more plots         |",
+                         "|__________________________________________________________|"};
   std::string box = "\n\n";
   for (const char* line : lines) box += I15 + line + "\n";
   EXPECT_EQ(out, box + "\n" + PROMPT);
@@ -216,7 +225,7 @@ TEST_F(RcScreensTest, Plt3NoMorePlotsClearsTheFlag) {
     SCOPED_TRACE(c.input);
     int flag = 1;
     Dismisser watch(display->name());
-    std::string out = answer(c.input, [&] { plt3(series.call(0), flag); });
+    std::string out = answer(c.input, [&] { plt3(series.call(), flag); });
     watch.stop();
     EXPECT_EQ(flag, c.flag);
     EXPECT_EQ(watch.windows(), 1);
@@ -226,7 +235,7 @@ TEST_F(RcScreensTest, Plt3NoMorePlotsClearsTheFlag) {
 TEST_F(RcScreensTest, Plt3DrawsTheMeasurementsFromThePithOffset) {
   Series series(20);
   int flag = 1;
-  PsPlot d = saved([&] { plt3(series.call(0), flag); });
+  PsPlot d = saved([&] { plt3(series.call(), flag); });
   // upper panel, window 0 to ntop + offset = 120: the measurements in red
   // from biological year 21, the regional curve in blue, width 2, over the
   // 110 rows that hold a value
@@ -255,7 +264,7 @@ TEST_F(RcScreensTest, Plt3LowerPanelOptions) {
   const std::string TO = std::string(13, ' ') + "to > ";
   // 22 sets the last year of the lower window, 25 its minor ticks; 99 computes them again
   std::string out = answer("22\n2010\n22\n1999\n25\n3\n25\n2\n99\n22\n1999\n24\n20\n23\n1900\nc\n",
-                           [&] { plt3(series.call(0), flag); });
+                           [&] { plt3(series.call(), flag); });
   const std::string shown[] = {
       "\n" + I15 + "change Z(bottom) axis max value from: 1999.000\n" + TO,
       I15 + "change Z(bottom) axis max value from: 2010.000\n",
@@ -270,7 +279,7 @@ TEST_F(RcScreensTest, Plt3LowerPanelOptions) {
   EXPECT_EQ(out.find(UNKNOWN), std::string::npos);
 
   // the lower window moved to 1950 - 2050 shows the series' years from 1950 on
-  answer("23\n1950\n22\n2050\ns\n" + dir.file("moved.ps") + "\nc\n", [&] { plt3(series.call(0), flag); });
+  answer("23\n1950\n22\n2050\ns\n" + dir.file("moved.ps") + "\nc\n", [&] { plt3(series.call(), flag); });
   PsPlot d = read_ps(dir.file("moved.ps"));
   auto red = curves_of(d, pen_of(RED, 1));
   ASSERT_EQ(red.size(), 2u);
@@ -403,13 +412,23 @@ TEST_F(RcScreensTest, ScreensWithoutDataStillDraw) {
       {"plt1 with values that are not finite", [&] { plt1(strange, strange, 1, 6, MISSING, "x", 0); }},
       {"plt1 with a huge last row", [&] { plt1(strange, strange, 1, 2147483647, MISSING, "x", 5); }},
       {"plt3 with no values and a series outside the table",
-       [&] { plt3({none, none, none, table, MISSING, 0, 7, 0, {}, "", {}, 0}, flag); }},
+       [&] {
+         plt3({none, none, none, table, MISSING, 0, 7, 0, {}, "", {}, 0}, flag);
+       }},
       {"plt3 with values that are not finite",
-       [&] { plt3({strange, strange, strange, table, MISSING, 6, 1, 6, {}, "", {}, 0}, flag); }},
+       [&] {
+         plt3({strange, strange, strange, table, MISSING, 6, 1, 6, {}, "", {}, 0}, flag);
+       }},
       {"plt4 without fits", [&] { plt4(Mat<float>{}, 0, 0, 0, MISSING); }},
-      {"plt4 with fits past the history", [&] { plt4(Mat<float>{odd.data(), 6, 1}, 6, 3, 0, MISSING); }},
+      {"plt4 with fits past the history",
+       [&] {
+         plt4(Mat<float>{odd.data(), 6, 1}, 6, 3, 0, MISSING);
+       }},
       {"plt5 without fits", [&] { plt5(Mat<float>{}, 0, 0, 0, MISSING); }},
-      {"plt5 with fits past the history", [&] { plt5(Mat<float>{odd.data(), 6, 1}, 6, 3, 0, MISSING); }},
+      {"plt5 with fits past the history",
+       [&] {
+         plt5(Mat<float>{odd.data(), 6, 1}, 6, 3, 0, MISSING);
+       }},
   };
   for (const auto& [name, draw] : cases) {
     SCOPED_TRACE(name);
