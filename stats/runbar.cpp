@@ -543,7 +543,7 @@ void runbar(Mat<float> x, Mat<float> rbarchron, Mat<int> yeartable, int NS, Mat<
   const int W = window;
   // An overlap of the whole window or more would never move on.
   const int step = std::max(1, W - overlap);
-  const int K = nyr >= W ? (nyr - W) / step + 1 : 0;
+  const int K = W >= 1 && nyr >= W ? (nyr - W) / step + 1 : 0;
   Work& w = work();
   grow(w.wsum, K);
   grow(w.wsumsq, K);
