@@ -251,19 +251,42 @@ void lay_out(const Frame& f, const Chunk& c, const Block& blk, int kb) {
   }
 }
 
-// The sums of the tile's cross products over the W rows of the window that
-// starts in row s.
-inline __attribute__((always_inline)) void tile_start(const Frame& f, const Block& bi, const Block& bj, int s,
+// One block's layout in the chunk: row q of the chunk (row start(k0) + q
+// of x) leaves a window as uout[q] and row q + W enters one as uin[q].
+struct Layout {
+  const v4d* uout;
+  const v4d* uin;
+  Layout(std::size_t offset) : uout(&work().uout[offset].v), uin(&work().uin[offset].v) {}
+  // Chunk row q, for a window no longer than the rows the chunk slides over
+  // (then rows 0 .. rows + W - 1 are all laid out).
+  const v4d* row(int q, int W, int rows) const { return q < rows ? &uout[q * BV] : &uin[(q - W) * BV]; }
+};
+
+// The sums of the tile's cross products over the W rows of window ka:
+// from the layouts where they hold those rows, else from x.
+inline __attribute__((always_inline)) void tile_start(const Frame& f, const Chunk& c, const Block& bi,
+                                                      const Block& bj, const Layout& li, const Layout& lj, int ka,
                                                       v4d (&sxy)[B][BV]) {
   for (auto& row : sxy)
     for (auto& v : row) v = v4d{};
+  const int s = f.start(ka);
   for (int r = s; r < s + f.W; ++r) {
-    v4d uj[BV];
-    for (int b = 0; b < B; ++b) uj[b / LANES][b % LANES] = shifted(f.x, bj, b, r);
+    v4d uj[BV], ui[BV];
+    const v4d *rj = uj, *ri = ui;
+    if (f.W <= c.rows) {
+      const int q = r - f.start(c.k0);
+      ri = li.row(q, f.W, c.rows);
+      rj = lj.row(q, f.W, c.rows);
+    } else {
+      for (int b = 0; b < B; ++b) {
+        uj[b / LANES][b % LANES] = shifted(f.x, bj, b, r);
+        ui[b / LANES][b % LANES] = shifted(f.x, bi, b, r);
+      }
+    }
     for (int a = 0; a < B; ++a) {
-      const double ui = shifted(f.x, bi, a, r);
-      if (ui == 0.0) continue;
-      for (int v = 0; v < BV; ++v) sxy[a][v] += ui * uj[v];
+      const double u = ri[a / LANES][a % LANES];
+      if (u == 0.0) continue;
+      for (int v = 0; v < BV; ++v) sxy[a][v] += u * rj[v];
     }
   }
 }
@@ -292,14 +315,15 @@ inline __attribute__((always_inline)) void tile_body(const Frame& f, const Chunk
   Work& w = work();
   const Block& bi = w.blocks[ki];
   const Block& bj = w.blocks[kj];
-  alignas(32) v4d sxy[B][BV];
-  tile_start(f, bi, bj, f.start(ka), sxy);
   const std::size_t oi = static_cast<std::size_t>(ki) * CHUNK_ROWS * BV;
   const std::size_t oj = static_cast<std::size_t>(kj) * CHUNK_ROWS * BV;
-  const v4d* uouti = &w.uout[oi].v;
-  const v4d* uini = &w.uin[oi].v;
-  const v4d* uoutj = &w.uout[oj].v;
-  const v4d* uinj = &w.uin[oj].v;
+  const Layout li(oi), lj(oj);
+  alignas(32) v4d sxy[B][BV];
+  tile_start(f, c, bi, bj, li, lj, ka, sxy);
+  const v4d* uouti = li.uout;
+  const v4d* uini = li.uin;
+  const v4d* uoutj = lj.uout;
+  const v4d* uinj = lj.uin;
   const double W = f.W;
   const v4d zero{};
   static const v4d none[BV] = {};

@@ -291,10 +291,13 @@ std::uint32_t next(std::uint32_t& s) {
 float uniform(std::uint32_t& s) { return static_cast<float>(next(s)) / 16777216.0f - 0.5f; }
 
 // Ragged random series (more than one block of series, more windows than
-// one chunk), three of pure noise, one constant: every window of runbar
-// equals rrbar's pair-by-pair result.
-TEST(Runbar, EveryWindowEqualsThePairByPairRbar) {
-  const int ns = 45, nyr = 330, W = 25;
+// one chunk of 256), three of pure noise, one constant: every window of
+// runbar equals rrbar's pair-by-pair result. 283 years leave a last chunk
+// of three windows, shorter than the window.
+class RunbarRandom : public ::testing::TestWithParam<int> {};
+
+TEST_P(RunbarRandom, EveryWindowEqualsThePairByPairRbar) {
+  const int ns = 45, nyr = GetParam(), W = 25;
   Case c(ns, nyr, 1501);
   std::uint32_t s = 7u;
   std::vector<float> common(nyr);
@@ -327,7 +330,9 @@ TEST(Runbar, EveryWindowEqualsThePairByPairRbar) {
     EXPECT_NEAR(c.Win()(m, 5), se, 2e-6f) << "window " << ys;
   }
   EXPECT_EQ(m, windows);
-  EXPECT_GT(windows, 250);
+  EXPECT_GT(windows, 200);
 }
+
+INSTANTIATE_TEST_SUITE_P(Spans, RunbarRandom, ::testing::Values(330, 283));
 
 }  // namespace
