@@ -347,4 +347,8 @@ TEST_P(SeriesFileNames, StandardAndSignalFreeFiles) {
 INSTANTIATE_TEST_SUITE_P(ByIndexMethod, SeriesFileNames,
                          ::testing::Values(std::make_tuple(0, 0, "RAW", "Ratios"), std::make_tuple(0, 1, "RAW", "Ratios"),
                                            std::make_tuple(1, 0, "RAW", "Resids"),
-                                           std::make_tuple(1, 1, "PTR", "Resids")));
+                                           std::make_tuple(1, 1, "PTR", "Resids")),
+                         [](const auto& info) {
+                           return std::string(std::get<2>(info.param)) + "_" + std::get<3>(info.param) + "_power" +
+                                  std::to_string(std::get<1>(info.param));
+                         });
