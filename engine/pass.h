@@ -39,7 +39,8 @@ struct PassState {
   Mat<float> convhist;                       // 100 x 4
   float sfchronmean = 0.0f;
   int passretries = 0;
-  bool gaveup = false;  // the cycle ended by giving up on added constants
+  // How the cycle ended: the closing line says it.
+  enum class CycleEnd { converged, exhausted, gaveup } cycleend = CycleEnd::converged;
 
   // robsum's weight summary and efficiencies (read by nobody), a spread
   // nobody keeps, and per-year scratch vectors of the stages.

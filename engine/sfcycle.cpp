@@ -162,7 +162,7 @@ void give_up(Pass& p) {
   say(" convergence trace may be close enough to flat to be acceptable.");
   say_empty();
   pause("Hit return to continue ...");
-  p.st.gaveup = true;
+  p.st.cycleend = PassState::CycleEnd::gaveup;
 }
 
 // The signal-free series files hold the last iteration that ran.
@@ -191,7 +191,6 @@ bool signal_free_cycle(Pass& p) {
   if (p.opt.fitopt == 0) p.opt.fitopt = 6;
   float smallest[4] = {9999.0f, 9999.0f, 9999.0f, 9999.0f};
   res.sfiter = 0;
-  st.gaveup = false;
   log_only(p, "");
   log_only(p, PAD36 + "| -------- SIGNAL FREE CONVERGENCE STATISTICS ------- |");
   log_only(p, PAD36 + "UW MN ABSD     UW MD ABSD     WT MN ABSD     WT MD ABSD");
@@ -212,6 +211,7 @@ bool signal_free_cycle(Pass& p) {
     const float test = st.convhist(k, q);
     again = false;
     if (test <= p.opt.cvthreshold || k == 100) {
+      st.cycleend = test <= p.opt.cvthreshold ? PassState::CycleEnd::converged : PassState::CycleEnd::exhausted;
       st.passretries = res.retrycount;
       res.retrycount = 0;
     } else if (k >= 7 && test > st.convhist(k - 1, q)) {

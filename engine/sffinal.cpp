@@ -30,10 +30,11 @@ void initial_and_final_series(Pass& p) {
 void closing_lines(Pass& p) {
   const std::string threshold = fmt_f(p.opt.cvthreshold, 6, 4);
   const int k = p.res.sfiter;
-  if (p.st.gaveup) {
+  if (p.st.cycleend == PassState::CycleEnd::gaveup) {
     report_after_empty(p, " Last iteration kept without convergence (<" + threshold + " change): " + fmt_i(k, 2));
-  } else if (k < 100) {
-    report_after_empty(p, " Final iteration with convergence (<" + threshold + " change): " + fmt_i(k, 2));
+  } else if (p.st.cycleend == PassState::CycleEnd::converged) {
+    // (Converging in the hundredth iteration needs a third column.)
+    report_after_empty(p, " Final iteration with convergence (<" + threshold + " change): " + fmt_i(k, k < 100 ? 2 : 3));
   } else {
     report_after_empty(p, " Maximum iterations used without converging (<" + threshold + " change): " + fmt_i(k, 3));
     report_after_empty(p, " If you are not satisfied, try a simpler (more monotonic) curve fit like a negative");
