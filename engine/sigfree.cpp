@@ -10,7 +10,6 @@
 #include "engine/seriesfiles.h"
 #include "platform/console.h"
 #include "platform/files.h"
-#include "plots/plot1.h"
 #include "plots/plt2.h"
 #include "stats/curvefits.h"
 
@@ -120,6 +119,11 @@ void initialise(Pass& p) {
     for (int j = 1; j <= s.n; ++j) X(s.o + j, i) = static_cast<float>(j);
   }
   chronology(p, X, st.meantreeage, st.spread, 1);
+  // Not again on a retry pass or after a regional-curve re-menu.
+  if (p.opt.plotflag == 1 && p.res.rcsagain == 0 && p.res.retrycount == 0)
+    screen(p, st.meanseglen, st.meantreeage,
+           {"Years", "Years", "Mean Segment Length And Mean Tree Age", " Mean Segment Length", "Mean Approx Tree Age"},
+           reference_of(p, 0.0f), 0);
 }
 
 void initial_detrending(Pass& p) {
@@ -170,35 +174,26 @@ void standard_chronology(Pass& p) {
     st.lastchron(t) = chron(t);
     res.sfchron(t, 1) = chron(t);
   }
-}
-
-void sigfree(SeriesSet& data, SigfreeOptions& opt, SigfreeWork& work, SigfreeResults& res) {
-  if (opt.rcsflag == 1) regional_curve_unavailable();
-  Pass p{data, opt, work, res, pass_state(data.ringwidths.rows, data.ringwidths.cols)};
-  PassState& st = p.st;
-  const bool first = res.retrycount == 0;
-  const bool shown = opt.plotflag == 1 && res.rcsagain == 0 && first;
-  initialise(p);
-  if (shown) {
+  if (first && p.opt.plotflag == 1) {
     fill(st.unity, st.NYR, 1.0f);
-    screen(p, st.meanseglen, st.meantreeage,
-           {"Years", "Years", "Mean Segment Length And Mean Tree Age", " Mean Segment Length", "Mean Approx Tree Age"},
-           reference_of(p, 0.0f), 0);
-  }
-  // Individual curves never ask for another regional curve.
-  res.rcsagain = 0;
-  initial_detrending(p);
-  standard_chronology(p);
-  if (first && opt.plotflag == 1) {
-    fill(st.unity, st.NYR, 1.0f);
-    screen(p, res.stdchron.col(1), st.unity,
+    screen(p, chron, st.unity,
            {"Years", "Indices",
             st.entryfitopt == 0 ? "Original Non-Variance Stabilized Raw Data Indices"
                                 : "Original Non-Variance Stabilized Standard Indices",
             "", ""},
            reference_of(p, 1.0f), 2);
   }
-  if (st.rbarflag) stabilize_standard(p);
+}
+
+void sigfree(SeriesSet& data, SigfreeOptions& opt, SigfreeWork& work, SigfreeResults& res) {
+  if (opt.rcsflag == 1) regional_curve_unavailable();
+  Pass p{data, opt, work, res, pass_state(data.ringwidths.rows, data.ringwidths.cols)};
+  initialise(p);
+  // Individual curves never ask for another regional curve.
+  res.rcsagain = 0;
+  initial_detrending(p);
+  standard_chronology(p);
+  if (p.st.rbarflag) stabilize_standard(p);
   if (!signal_free_cycle(p)) return;
   final_stage(p);
 }

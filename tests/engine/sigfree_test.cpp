@@ -277,9 +277,10 @@ TEST(Sigfree, RisingChangesAskForRetriesThenGiveUp) {
   TempDir dir;
   PassRun run;
   int passes = 0;
+  std::vector<float> firstchron;
   do {
     run = run_pass(e, dir, "site.rwl", "\n");
-    ++passes;
+    if (++passes == 1) firstchron.assign(e.firststd.begin(), e.firststd.begin() + e.NYR());
     // Every rise is reported with the iteration it happened in, the one
     // before it being the last kept.
     std::string warning = at_column_text(" WARNING: Convergence tests are not monotonic decreasing, Iter:", e.res.sfiter + 1);
@@ -287,6 +288,11 @@ TEST(Sigfree, RisingChangesAskForRetriesThenGiveUp) {
   } while (e.res.retrycount >= 1 && e.res.retrycount <= 10);
   EXPECT_EQ(passes, 11);
   EXPECT_EQ(e.res.retrycount, 11);
+  // The retry passes (the last with 1.0 added to every measurement) leave
+  // the first pass's standard chronology and standard series files alone.
+  EXPECT_TRUE(std::equal(firstchron.begin(), firstchron.end(), e.firststd.begin()));
+  std::vector<Record> raw = records_of(dir.read("site_STD_RAW_Data.txt"));
+  for (std::size_t i = 0; i < raw.size(); ++i) EXPECT_EQ(raw[i].values[0], std::lround(e.saved[i][0] * 1000));
   EXPECT_NE(run.console.find("\n Okay, adding a constant to the data usually results in convergence\n"
                              " eventually when using flexible data-adaptive curve fits like the\n"
                              " spline or friedman smoother. but not this time. Even so, the final\n"
