@@ -74,6 +74,11 @@ TEST(Sigfree, MeanLineIndicesAreMeasurementsOverTheirMean) {
   for (int t = 1; t <= e.NYR(); ++t) stdmean += e.res.stdchron(t, 1) / e.NYR(), sfmean += e.res.sfchron(t, 1) / e.NYR();
   EXPECT_NEAR(stdmean, 1.0f, 1e-5);
   EXPECT_NEAR(sfmean, 1.0f, 1e-5);
+  // Without an RBAR window: no RBAR tables, no stabilized chronologies.
+  EXPECT_FALSE(dir.exists("site_Std_RBAR.txt"));
+  EXPECT_FALSE(dir.exists("site_Ssf_RBAR.txt"));
+  EXPECT_EQ(run.console.find("rbar calculations"), std::string::npos);
+  EXPECT_TRUE(std::all_of(e.stab.begin(), e.stab.end(), [](float v) { return v == 0.0f; }));
 }
 
 TEST(Sigfree, NoDetrendingMeansTheMeasurementsThemselves) {
@@ -293,6 +298,23 @@ TEST(Sigfree, RisingChangesAskForRetriesThenGiveUp) {
   EXPECT_TRUE(std::equal(firstchron.begin(), firstchron.end(), e.firststd.begin()));
   std::vector<Record> raw = records_of(dir.read("site_STD_RAW_Data.txt"));
   for (std::size_t i = 0; i < raw.size(); ++i) EXPECT_EQ(raw[i].values[0], std::lround(e.saved[i][0] * 1000));
+  // After retries both final chronologies, and every iteration's, take the
+  // spread of the first pass's standard chronology (iteration 0) over the
+  // test years (all years here: the first year has six series).
+  auto mean_sd = [&](Mat<float> m, int col) {
+    double mean = 0, ss = 0;
+    for (int t = 1; t <= e.NYR(); ++t) mean += m(t, col) / e.NYR();
+    for (int t = 1; t <= e.NYR(); ++t) ss += (m(t, col) - mean) * (m(t, col) - mean);
+    return std::make_pair(mean, std::sqrt(ss / (e.NYR() - 1)));
+  };
+  auto [B, D] = mean_sd(e.res.iterchrons, 1);
+  EXPECT_NEAR(mean_sd(e.res.stdchron, 1).second, D, 1e-4);
+  EXPECT_NEAR(mean_sd(e.res.sfchron, 1).second, D, 1e-4);
+  EXPECT_NEAR(mean_sd(e.res.sfchron, 1).first, 1.0, 1e-4);
+  for (int c = 2; c <= e.res.sfiter + 1; ++c) {
+    EXPECT_NEAR(mean_sd(e.res.iterchrons, c).first, B, 1e-4) << "iteration " << c - 1;
+    EXPECT_NEAR(mean_sd(e.res.iterchrons, c).second, D, 1e-4) << "iteration " << c - 1;
+  }
   EXPECT_NE(run.console.find("\n Okay, adding a constant to the data usually results in convergence\n"
                              " eventually when using flexible data-adaptive curve fits like the\n"
                              " spline or friedman smoother. but not this time. Even so, the final\n"
