@@ -7,7 +7,7 @@
 #include "driver/passes.h"
 #include "driver/prepare.h"
 #include "driver/selection.h"
-#include "driver/spectra.h"
+#include "driver/chronpower.h"
 #include "platform/console.h"
 #include "platform/fields.h"
 #include "platform/files.h"

@@ -1,4 +1,4 @@
-#include "driver/spectra.h"
+#include "driver/chronpower.h"
 
 #include <vector>
 

@@ -1,5 +1,5 @@
 // The spectra file of a data set: its name, the years that count, its rows.
-#include "driver/spectra.h"
+#include "driver/chronpower.h"
 
 #include <gtest/gtest.h>
 
