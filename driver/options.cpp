@@ -6,6 +6,7 @@
 #include "platform/console.h"
 #include "platform/fields.h"
 #include "platform/files.h"
+#include "series/pithy.h"
 #include "series/texthelpers.h"
 
 namespace {
@@ -51,6 +52,30 @@ const std::string SPLINEEND[] = {
     "think you know best. Choose your poison.",
     marked("Allow the spline to incease at the end", "<0>", 45),
     marked("Force the spline to be non-increasing", "1", 46),
+};
+
+const std::string RCSSTIFFNESS[] = {
+    "For using the age-dependent spline with RCS",    "enter an initial spline stiffness to smooth",
+    "the mean biologically aged-aligned tree rings.", "A suggested initial value to try is 10 yrs.",
+    "Enter your value, hit <RET> for 10",
+};
+
+// The regional-curve sub-menu's choices, each line from column 3.
+const std::string RCSMENU[] = {
+    "  -5:  friedman super smoother" "        lower alpha (0-9) gives more local fit",
+    "  -4:  robust lowess smoother" "         integer percent of series length <Not Yet>",
+    "  -3:  median smoothing" "               must have odd window length <full length only>",
+    "  -2:  age-dependent spline smoothing",
+    "   1:  neg expon curve, " "no = opt 4    f(i) = a*exp(-b*t(i)) + d    (d>0)",
+    "   2:  neg expon curve, " "no = opt 5    f(i) = a*exp(-b*t(i)) + d    (d>0)",
+    "   3:  neg expon curve  " "(general)     f(i) = a*exp(-b*t(i+p)) + d (any d)",
+    "   4:  linear regression " "(any slope)  f(i) = +/-c*t(i) + d",
+    "   5:  linear regression " "(neg slope)  f(i) = -c*t(i) + d   ",
+    "   6:  horizontal line through " "mean   f(i) = mean(y(i)) = d",
+    "   7:  hugershoff growth " "function     f(i) = a*t(i+p)**b * exp(-c*t(i+p)) + d",
+    "   8:  general exponential (b = 1)    " "f(i) = a*t(i+p)**b * exp(-c*t(i+p)) + d",
+    "  >9: cubic smoothing " "spline         fixed 50 pct variance cutoff",
+    " <-9: cubic smoothing " "spline         pct n 50 pct variance cutoff",
 };
 
 const std::string MEAN[] = {
@@ -111,6 +136,50 @@ void agespline_questions(Options& opt) {
       return;
     }
   }
+}
+
+void rcs_stiffness(Options& opt) { opt.splinestart = numbered_question(RCSSTIFFNESS, "10"); }
+
+void show_rcs_menu() {
+  say_empty();
+  say(" Select RCS curve fit options:");
+  say_empty();
+  say_empty();
+  for (const std::string& line : RCSMENU) say("  " + line);
+  say_empty();
+  say_text(" enter  option  (x to start over)  ==> ");
+}
+
+// The window of the lowess (-4) or the median (-3) regional curve: false
+// when it is refused, and the sub-menu is shown again. The percent form
+// (-100 to -1) is taken for the median only: a lowess over a negative
+// fraction of the curve would be a fit of two points.
+bool rcs_window(Options& opt, bool median) {
+  opt.rcswindow = 0;
+  say_empty();
+  say(median ? " Enter the median window width" : " Enter the lowess window width");
+  say(median ? " fixed for all series: a positive odd integer >2" : " fixed for all series: a positive integer >2");
+  say(" and less then the shortest series length, or");
+  say(" percent of series length: a negative integer");
+  prompt("between -1 and -100, inclusive", 45);
+  int w = 0;
+  if (!read_ints({&w, 1})) return false;
+  const bool percent = w >= -100 && w <= -1;
+  const bool fixed = w >= 3 && (!median || w % 2 == 1);
+  if (percent && !median) {
+    say_message("The lowess window in percent of series length is not available yet");
+    return false;
+  }
+  if (!fixed && !percent) return false;
+  opt.rcswindow = w;
+  return true;
+}
+
+// The regional curve chosen in the general menu: its stiffness and the
+// pith offsets of the data set's series.
+void regional_curve(RunState& run, Vec<int> pithoffset) {
+  rcs_stiffness(run.opt);
+  pithy(pithoffset.n, pithoffset, run.pithflag, run.dataname);
 }
 
 // Code 9: a spline as stiff as the median segment length. A length below
@@ -242,11 +311,13 @@ void report_convergence(RunState& run) {
 
 }  // namespace
 
-// The regional curve (-2) is not offered yet: the menu asks again for it,
-// as for any other code without a fit.
 bool fitopt_admissible(int code) {
-  return code <= -10 || code == -5 || (code >= 0 && code <= 4) || code == 6 || code >= 8;
+  return code <= -10 || code == -5 || code == -2 || (code >= 0 && code <= 4) || code == 6 || code >= 8;
 }
+
+// Codes 0, 9, -1 and -9 to -6 have no regional curve of their own (they
+// would fit a spline of no stiffness): the sub-menu is shown again.
+bool rcs_admissible(int code) { return code <= -10 || (code >= -5 && code <= -2) || (code >= 1 && code <= 8) || code >= 10; }
 
 std::string marked(std::string_view text, std::string_view mark, int col) {
   return fmt_a(text, col - 2) + std::string(mark);
@@ -275,17 +346,52 @@ int numbered_question(std::span<const std::string> lines, std::string_view dflt)
   }
 }
 
-void fitmenu(RunState& run, int medianseg) {
+bool fitmenu(RunState& run, Vec<int> pithoffset, int medianseg) {
   Options& opt = run.opt;
-  int code = 0;
-  do code = numbered_question(FITMENU, "8");
-  while (!fitopt_admissible(code));
-  opt.fitopt = code;
-  run.rcsflag = 0;
-  run.rcsagain = 0;
-  if (code == -5) friedman_alpha(opt);
-  if (code == 8) agespline_questions(opt);
-  if (code == 9) opt.fitopt = median_spline(medianseg);
+  for (;;) {
+    int code = 0;
+    do code = numbered_question(FITMENU, "8");
+    while (!fitopt_admissible(code));
+    opt.fitopt = code;
+    if (code == -2) {
+      run.rcsflag = 1;
+      if (run.rcsagain == 0) {
+        regional_curve(run, pithoffset);
+        return true;
+      }
+      if (rcs_submenu(run)) return false;
+      continue;  // a non-number at the sub-menu: this menu again
+    }
+    run.rcsflag = 0;
+    run.rcsagain = 0;
+    if (code == -5) friedman_alpha(opt);
+    if (code == 8) agespline_questions(opt);
+    if (code == 9) opt.fitopt = median_spline(medianseg);
+    return true;
+  }
+}
+
+bool rcs_submenu(RunState& run) {
+  Options& opt = run.opt;
+  for (;;) {
+    show_rcs_menu();
+    int code = 0;
+    if (!read_ints({&code, 1})) return false;
+    if (!rcs_admissible(code)) continue;
+    opt.fitopt = code;
+    switch (code) {
+      case -5:
+        friedman_alpha(opt);
+        opt.rcswindow = static_cast<int>(opt.alpha);
+        return true;
+      case -4:
+      case -3:
+        if (rcs_window(opt, code == -3)) return true;
+        break;
+      case -2: rcs_stiffness(opt); return true;
+      default: return true;
+    }
+  }
 }
 
 void options_section(RunState& run) {
@@ -309,9 +415,15 @@ void options_section(RunState& run) {
   report_convergence(run);
 }
 
-void detrending_options(RunState& run, int medianseg) {
-  if (run.sameway != 'Y' && run.sameway != 'y') fitmenu(run, medianseg);
-  options_section(run);
+void curve_fit_dialogue(RunState& run, Vec<int> pithoffset, int medianseg) {
+  if (fitmenu(run, pithoffset, medianseg)) options_section(run);
+}
+
+void detrending_options(RunState& run, Vec<int> pithoffset, int medianseg) {
+  if (run.sameway != 'Y' && run.sameway != 'y')
+    curve_fit_dialogue(run, pithoffset, medianseg);
+  else
+    options_section(run);
 }
 
 void reset_stabilization(Options& opt) {

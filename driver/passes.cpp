@@ -114,17 +114,29 @@ void prepare_pass(Storage& s, RunState& run, float addconst) {
 }
 
 void pass_loop(Storage& s, RunState& run) {
-  int savedfitopt = run.opt.fitopt;
+  int savedfitopt = 0;
   do {
     const float addconst = 0.1f * static_cast<float>(run.retrycount);
     prepare_pass(s, run, addconst);
     savedfitopt = run.opt.fitopt;
     sigfree_pass(s, run, addconst);
-  } while (run.retrycount >= 1 && run.retrycount <= 10);
-  run.opt.fitopt = savedfitopt;
+  } while (next_pass(run, s.pithoffset, savedfitopt));
 }
 
-bool another_fit(RunState& run, int medianseg) {
+bool next_pass(RunState& run, Vec<int> pithoffset, int savedfitopt) {
+  if (run.rcsagain != 0) {
+    // A new first pass; rcsagain stays as the engine left it for that pass.
+    run.retrycount = 0;
+    run.opt.fitopt = -2;
+    if (!rcs_submenu(run)) curve_fit_dialogue(run, pithoffset, run.segstats[2]);
+    return true;
+  }
+  if (run.retrycount >= 1 && run.retrycount <= 10) return true;
+  run.opt.fitopt = savedfitopt;
+  return false;
+}
+
+bool another_fit(RunState& run, Vec<int> pithoffset, int medianseg) {
   if (run.plotflag != 1) return false;
   say_after_empty(" " + STARS50);
   ask("Want to try a different curve fit option? y/<n>");
@@ -138,7 +150,6 @@ bool another_fit(RunState& run, int medianseg) {
   }
   reset_stabilization(run.opt);
   run.retrycount = 0;
-  fitmenu(run, medianseg);
-  options_section(run);
+  curve_fit_dialogue(run, pithoffset, medianseg);
   return true;
 }

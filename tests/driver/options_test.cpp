@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "platform/console.h"
+#include "platform/fields.h"
 #include "platform/files.h"
 #include "tests/support/program.h"
 
@@ -17,6 +19,8 @@ struct Dialogue {
   std::istringstream in;
   std::ostringstream out;
   RunState run;
+  std::vector<int> pith = std::vector<int>(6, -1);  // offsets a file has not reached keep -1
+  Vec<int> offsets{pith.data(), 6};
   explicit Dialogue(const std::string& input, int datasetno = 1) : in(input) {
     console_bind(in, out);
     run.version = "OrvaloBatch    ";
@@ -49,7 +53,7 @@ const std::string CRITERIA[] = {
 
 TEST(OptionsTest, EmptyAnswersTakeEveryDefault) {
   Dialogue d("\n\n\n\n\n\n\n");
-  detrending_options(d.run, 120);
+  detrending_options(d.run, d.offsets, 120);
   const Options& o = d.run.opt;
   EXPECT_EQ(o.fitopt, 8);
   EXPECT_EQ(o.splinestart, 50);
@@ -77,7 +81,7 @@ TEST(OptionsTest, EmptyAnswersTakeEveryDefault) {
 
 TEST(OptionsTest, MenuLayoutPutsTheCodesAtTheirColumns) {
   Dialogue d("6\n\n\n\n\n");
-  detrending_options(d.run, 120);
+  detrending_options(d.run, d.offsets, 120);
   const auto lines = lines_of(d.out.str());
   ASSERT_GE(lines.size(), 16u);
   EXPECT_EQ(lines[0], "");
@@ -95,10 +99,10 @@ TEST(OptionsTest, MenuLayoutPutsTheCodesAtTheirColumns) {
 // Only codes with a fit (and 9, the median segment length) are taken; any
 // other number shows the menu again.
 TEST(OptionsTest, MenuAsksAgainForCodesWithoutAFit) {
-  for (int code : {-9, -4, -3, -2, -1, 5, 7}) EXPECT_FALSE(fitopt_admissible(code)) << code;
-  for (int code : {-100, -10, -5, 0, 1, 2, 3, 4, 6, 8, 9, 10, 300}) EXPECT_TRUE(fitopt_admissible(code)) << code;
-  Dialogue d("5\n7\n-2\nx\n3\n\n\n\n\n", 1);
-  detrending_options(d.run, 120);
+  for (int code : {-9, -4, -3, -1, 5, 7}) EXPECT_FALSE(fitopt_admissible(code)) << code;
+  for (int code : {-100, -10, -5, -2, 0, 1, 2, 3, 4, 6, 8, 9, 10, 300}) EXPECT_TRUE(fitopt_admissible(code)) << code;
+  Dialogue d("5\n7\n-4\nx\n3\n\n\n\n\n", 1);
+  detrending_options(d.run, d.offsets, 120);
   EXPECT_EQ(d.run.opt.fitopt, 3);
   EXPECT_EQ(d.shown(" General Curve fit options:"), 5);
   EXPECT_EQ(d.log()[2], " LINEAR REGRESSION ANY SLOPE:  OPT    3");
@@ -128,7 +132,7 @@ TEST(OptionsTest, FollowUpQuestionsAndReports) {
     Dialogue d(c.answers, 2);  // a later data set: no run options asked
     d.run.rcsflag = 1;
     d.run.rcsagain = 1;
-    detrending_options(d.run, c.medianseg);
+    detrending_options(d.run, d.offsets, c.medianseg);
     EXPECT_EQ(d.run.opt.fitopt, c.fitopt) << c.answers;
     EXPECT_EQ(d.run.rcsflag, 0);
     EXPECT_EQ(d.run.rcsagain, 0);
@@ -138,11 +142,11 @@ TEST(OptionsTest, FollowUpQuestionsAndReports) {
 
 TEST(OptionsTest, AlphaOutOfRangeAndSplineEndAreAskedAgain) {
   Dialogue d("-5\n12\n-1\n9\n", 2);
-  fitmenu(d.run, 0);
+  fitmenu(d.run, d.offsets, 0);
   EXPECT_FLOAT_EQ(d.run.opt.alpha, 9.0f);
   EXPECT_EQ(d.shown(" Friedman tweeter not in admissible range"), 2);
   Dialogue e("8\n\n2\nx\n1\n", 2);
-  fitmenu(e.run, 0);
+  fitmenu(e.run, e.offsets, 0);
   EXPECT_EQ(e.run.opt.endflag, 1);
   EXPECT_EQ(e.run.opt.savedendflag, 1);
   EXPECT_EQ(e.shown(" Allow the spline to incease at the end"), 3);
@@ -168,7 +172,7 @@ TEST(OptionsTest, RbarWindowAndStabilization) {
   for (const RbarCase& c : cases) {
     // Code 6, the mean, the RBAR questions, then the default convergence.
     Dialogue d(std::string("6\n\n") + c.answers + "\n");
-    detrending_options(d.run, 0);
+    detrending_options(d.run, d.offsets, 0);
     EXPECT_EQ(d.run.opt.rbarwindow, c.rbarwindow) << c.answers;
     EXPECT_EQ(d.run.opt.stabopt, c.stabopt) << c.answers;
     EXPECT_EQ(d.shown(" Running RBAR window width must be .ge. 25"), c.refusals) << c.answers;
@@ -184,7 +188,7 @@ TEST(OptionsTest, RbarWindowAndStabilization) {
 TEST(OptionsTest, MeanJudgedByItsFirstCharacter) {
   for (auto [answer, meantype] : {std::pair{"12", 1}, {"2x", 2}, {"", 2}, {" 1", 2}}) {
     Dialogue d(std::string("6\n") + answer + "\n0\n\n");
-    detrending_options(d.run, 0);
+    detrending_options(d.run, d.offsets, 0);
     EXPECT_EQ(d.run.opt.meantype, meantype) << answer;
     EXPECT_EQ(d.log()[4], meantype == 1 ? " NON-ROBUST ARITHMETIC MEAN CHRONOLOGY CALCULATED:      1"
                                         : " TUKEY ROBUST BIWEIGHT MEAN CHRONOLOGY CALCULATED:      2");
@@ -194,7 +198,7 @@ TEST(OptionsTest, MeanJudgedByItsFirstCharacter) {
 TEST(OptionsTest, ConvergenceMenu) {
   for (auto [answers, threshold] : {std::pair{"1\n", 0.0005f}, {"2\n", 0.0001f}, {"x\n3\nabc\n3\n\n0.002\n", 0.002f}}) {
     Dialogue d(std::string("6\n\n0\n") + answers);
-    detrending_options(d.run, 0);
+    detrending_options(d.run, d.offsets, 0);
     EXPECT_FLOAT_EQ(d.run.opt.cvthreshold, threshold) << answers;
   }
 }
@@ -205,7 +209,7 @@ TEST(OptionsTest, LaterDataSetKeepsTheOptions) {
   Dialogue d("", 2);
   d.run.sameway = 'y';
   d.run.opt = Options{-5, 1, 0, 0, 4.0f, 50, 0, 1, 0, 0.0005f};
-  detrending_options(d.run, 0);
+  detrending_options(d.run, d.offsets, 0);
   EXPECT_EQ(d.out.str(), "");
   EXPECT_EQ(d.run.opt.fitopt, -5);
   EXPECT_FLOAT_EQ(d.run.opt.cvthreshold, 0.0001f);
@@ -228,12 +232,12 @@ TEST(OptionsTest, ResetAfterADataSet) {
 // "/" quits the run (status 0); an inadmissible mean ends it as an error.
 TEST(OptionsTest, EndsOfTheDialogue) {
   const std::pair<const char*, int> ends[] = {{"/\n", 0}, {"8\n/\n", 0}, {"6\n/\n", 0}, {"6\n\n/\n", 0},
-                                              {"6\n\n\n/\n", 0}, {"6\n\n\n\n/\n", 0}, {"6\nx\n\n", 1}};
+                                              {"6\n\n\n/\n", 0}, {"6\n\n\n\n/\n", 0}, {"-2\n/\n", 0}, {"6\nx\n\n", 1}};
   for (auto [answers, status] : ends) {
     EXPECT_EXIT(
         {
           Dialogue d(answers);
-          detrending_options(d.run, 0);
+          detrending_options(d.run, d.offsets, 0);
         },
         testing::ExitedWithCode(status), "")
         << answers;
@@ -246,11 +250,176 @@ TEST(OptionsTest, InadmissibleMeanMessage) {
       {
         Dialogue d("6\nx\n\n");
         console_bind(d.in, std::cerr);
-        detrending_options(d.run, 0);
+        detrending_options(d.run, d.offsets, 0);
       },
       testing::ExitedWithCode(1),
       "\n Mean index choice not admissible\n\n Abnormal termination of program Orvalo_ OrvaloBatch    \n\n Hit "
       "RETURN to Quit$");
+}
+
+// Code -2: the regional curve with its stiffness and the pith offsets of
+// the series, then the options section with the regional-curve report.
+TEST(OptionsTest, RegionalCurveAsksItsStiffnessAndThePithOffsets) {
+  for (auto [answers, stiffness] : {std::pair{"-2\n\n\n", 10}, {"-2\n25\nf\n", 25}, {"-2\nx\n-3\n\n", -3}}) {
+    Dialogue d(answers, 2);
+    detrending_options(d.run, d.offsets, 120);
+    EXPECT_EQ(d.run.opt.fitopt, -2) << answers;
+    EXPECT_EQ(d.run.rcsflag, 1);
+    EXPECT_EQ(d.run.opt.splinestart, stiffness) << answers;
+    EXPECT_EQ(d.run.pithflag, 0);
+    EXPECT_EQ(d.pith, std::vector<int>(6, 0));
+    EXPECT_EQ(d.shown(" the mean biologically aged-aligned tree rings."), answers[3] == 'x' ? 2 : 1);
+    EXPECT_EQ(d.shown(" Use a pith offset file? [T]rue or <[F]>alse"), 1);
+    EXPECT_EQ(d.log()[2], " REGIONAL CURVE STANDARDIZATION (RCS):  OPT   -2") << answers;
+  }
+}
+
+// The offset file is named relative to the working folder (a name that
+// begins with "/" quits), as the user types it.
+TEST(OptionsTest, RegionalCurveReadsAPithOffsetFile) {
+  TempDir files;
+  files.write("pith.txt", "site pith offsets\n   5\n  12\n   0\n");
+  const std::filesystem::path here = std::filesystem::current_path();
+  std::filesystem::current_path(files.path);
+  Dialogue d("-2\n\nT\npith.txt\n1\n1\n", 2);
+  d.run.dataname = fmt_a("site.rwl", 50);
+  const bool options = fitmenu(d.run, d.offsets, 0);
+  std::filesystem::current_path(here);
+  EXPECT_TRUE(options);
+  EXPECT_EQ(d.run.pithflag, 1);
+  EXPECT_EQ(d.pith, (std::vector<int>{5, 12, 0, -1, -1, -1}));
+  EXPECT_EQ(d.shown(" of the file raw ring width records: site.rwl"), 1);
+  EXPECT_EQ(d.shown("  1Title Line: site pith offsets"), 1);
+}
+
+struct SubmenuCase {
+  const char* answers;
+  bool taken;     // false: the answer was not a number
+  int fitopt;
+  float alpha;
+  int rcswindow;
+  int splinestart;
+  int menus;      // times the sub-menu was shown
+};
+
+// Every choice of the regional-curve sub-menu, with its refused answers:
+// an inadmissible window or a code without a regional curve shows the
+// sub-menu again; a lowess window in percent is refused with a message.
+TEST(OptionsTest, RegionalCurveSubmenu) {
+  const SubmenuCase cases[] = {
+      {"-5\n12\n4\n", true, -5, 4.0f, 4, 99, 1},
+      {"-5\n\n", true, -5, 7.0f, 7, 99, 1},
+      {"-4\n25\n", true, -4, 99.0f, 25, 99, 1},
+      {"-4\n2\n-4\n-10\n-4\nx\n-4\n3\n", true, -4, 99.0f, 3, 99, 4},
+      {"-3\n7\n", true, -3, 99.0f, 7, 99, 1},
+      {"-3\n4\n-3\n-101\n-3\n2\n-3\n-100\n", true, -3, 99.0f, -100, 99, 4},
+      {"-3\n-1\n", true, -3, 99.0f, -1, 99, 1},
+      {"-2\n\n", true, -2, 99.0f, 99, 10, 1},
+      {"-2\n40\n", true, -2, 99.0f, 99, 40, 1},
+      {"0\n9\n-1\n-6\n-9\n5\n", true, 5, 99.0f, 99, 99, 6},
+      {"7\n", true, 7, 99.0f, 99, 99, 1},
+      {"10\n", true, 10, 99.0f, 99, 99, 1},
+      {"-10\n", true, -10, 99.0f, 99, 99, 1},
+      {"x\n", false, -2, 99.0f, 99, 99, 1},
+  };
+  for (const SubmenuCase& c : cases) {
+    Dialogue d(c.answers, 1);
+    d.run.rcsflag = 1;
+    d.run.opt.fitopt = -2;
+    d.run.opt.alpha = 99.0f;
+    d.run.opt.rcswindow = 99;
+    d.run.opt.splinestart = 99;
+    EXPECT_EQ(rcs_submenu(d.run), c.taken) << c.answers;
+    const Options& o = d.run.opt;
+    EXPECT_EQ(o.fitopt, c.fitopt) << c.answers;
+    EXPECT_FLOAT_EQ(o.alpha, c.alpha) << c.answers;
+    EXPECT_EQ(o.rcswindow, c.rcswindow) << c.answers;
+    EXPECT_EQ(o.splinestart, c.splinestart) << c.answers;
+    EXPECT_EQ(d.shown(" Select RCS curve fit options:"), c.menus) << c.answers;
+    const std::string answers = c.answers;
+    EXPECT_EQ(d.shown(" Friedman tweeter not in admissible range"), answers.find("\n12\n") != std::string::npos);
+    EXPECT_EQ(d.shown(" The lowess window in percent of series length is not available yet"),
+              answers.find("-4\n-10") != std::string::npos);
+    EXPECT_EQ(d.run.rcsflag, 1);
+    EXPECT_TRUE(d.log().empty()) << c.answers;  // no report: the next pass follows at once
+  }
+}
+
+TEST(OptionsTest, RegionalCurveSubmenuLayout) {
+  Dialogue d("-4\n5\n", 1);
+  ASSERT_TRUE(rcs_submenu(d.run));
+  const auto lines = lines_of(d.out.str());
+  ASSERT_EQ(lines.size(), 25u);
+  EXPECT_EQ(lines[0], "");
+  EXPECT_EQ(lines[1], " Select RCS curve fit options:");
+  EXPECT_EQ(lines[2], "");
+  EXPECT_EQ(lines[3], "");
+  EXPECT_EQ(lines[4], "    -5:  friedman super smoother        lower alpha (0-9) gives more local fit");
+  EXPECT_EQ(lines[7], "    -2:  age-dependent spline smoothing");
+  EXPECT_EQ(lines[12], "     5:  linear regression (neg slope)  f(i) = -c*t(i) + d   ");
+  EXPECT_EQ(lines[16], "    >9: cubic smoothing spline         fixed 50 pct variance cutoff");
+  EXPECT_EQ(lines[17], "   <-9: cubic smoothing spline         pct n 50 pct variance cutoff");
+  EXPECT_EQ(lines[18], "");
+  EXPECT_EQ(lines[19], " enter  option  (x to start over)  ==> ");
+  EXPECT_EQ(lines[20], " Enter the lowess window width");
+  EXPECT_EQ(lines[21], " fixed for all series: a positive integer >2");
+  EXPECT_EQ(lines[24].substr(0, 31), " between -1 and -100, inclusive");
+  EXPECT_EQ(lines[24].find("==> "), 44u);
+}
+
+// When the engine asked for another regional curve, -2 in the general menu
+// shows the sub-menu at once: no stiffness question, no pith offsets, no
+// options section. A non-number there comes back to the general menu, where
+// another code leaves the regional curve.
+TEST(OptionsTest, GeneralMenuAfterTheEnginesRequest) {
+  Dialogue d("-2\n1\n", 2);
+  d.run.rcsflag = 1;
+  d.run.rcsagain = 1;
+  curve_fit_dialogue(d.run, d.offsets, 0);
+  EXPECT_EQ(d.run.opt.fitopt, 1);
+  EXPECT_EQ(d.run.rcsflag, 1);
+  EXPECT_EQ(d.run.rcsagain, 1);
+  EXPECT_EQ(d.shown(" Select RCS curve fit options:"), 1);
+  EXPECT_EQ(d.shown(" the mean biologically aged-aligned tree rings."), 0);
+  EXPECT_EQ(d.shown(" Use a pith offset file?"), 0);
+  EXPECT_EQ(d.pith, std::vector<int>(6, -1));
+  EXPECT_TRUE(d.log().empty());
+
+  Dialogue e("-2\nx\n8\n\n\n", 2);
+  e.run.rcsflag = 1;
+  e.run.rcsagain = 1;
+  curve_fit_dialogue(e.run, e.offsets, 0);
+  EXPECT_EQ(e.run.opt.fitopt, 8);
+  EXPECT_EQ(e.run.rcsflag, 0);
+  EXPECT_EQ(e.run.rcsagain, 0);
+  EXPECT_EQ(e.shown(" General Curve fit options:"), 2);
+  EXPECT_EQ(e.log()[2], " AGE-DEPENDENT SPLINE WITH END INCREASING ALLOWED AND START:  OPT    8   50 YEARS");
+}
+
+// A later data set detrended "the same way" after a regional curve keeps
+// the code of the last pass, the regional-curve settings and the pith
+// offsets: nothing is asked, pithy included.
+TEST(OptionsTest, SameWayKeepsTheRegionalCurve) {
+  for (int fitopt : {-2, -4}) {
+    Dialogue d("", 2);
+    d.run.sameway = 'Y';
+    d.run.rcsflag = 1;
+    d.run.pithflag = 1;
+    d.pith = {5, 12, 0, 3, 3, 3};
+    d.run.opt = Options{fitopt, 1, 0, 0, 0.3f, 10, 30, 2, 51, 0.0001f};
+    detrending_options(d.run, d.offsets, 0);
+    EXPECT_EQ(d.out.str(), "");
+    const Options& o = d.run.opt;
+    EXPECT_EQ(o.fitopt, fitopt);
+    EXPECT_FLOAT_EQ(o.alpha, 0.3f);
+    EXPECT_EQ(o.splinestart, 10);
+    EXPECT_EQ(o.rcswindow, 30);
+    EXPECT_EQ(d.run.rcsflag, 1);
+    EXPECT_EQ(d.run.pithflag, 1);
+    EXPECT_EQ(d.pith, (std::vector<int>{5, 12, 0, 3, 3, 3}));
+    // Code -4 has no report line of its own.
+    EXPECT_EQ(d.log()[2], fitopt == -2 ? " REGIONAL CURVE STANDARDIZATION (RCS):  OPT   -2" : "");
+  }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The preparation of an engine pass: the measurements rebuilt from the saved
 // ones plus the added constant, the curve floors, the last years, and the
-// report of the constant on a first pass and on a retry.
+// report of the constant on a first pass and on a retry; what follows a
+// pass (another regional curve, a retry, the end of the passes); the offer
+// of another curve fit.
 #include "driver/passes.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +23,7 @@ struct Pass {
   SeriesStorage series;
   std::vector<float> saved = std::vector<float>(20, MISSING);
   std::vector<float> floors = std::vector<float>(4, 0.0f);
+  std::vector<int> pith = std::vector<int>(4, 0);
   Storage s;
   RunState run;
   Pass() {
@@ -28,6 +31,7 @@ struct Pass {
     s.store = series_store(series, 5, 4);
     s.savedwidths = Mat<float>{saved.data(), 5, 4};
     s.curvefloor = Vec<float>{floors.data(), 4};
+    s.pithoffset = Vec<int>{pith.data(), 4};
     SeriesSet& d = s.store;
     d.NS = 2;
     const int years[3][2] = {{1900, 1902}, {1901, 1902}, {1900, 1902}};
@@ -121,7 +125,7 @@ TEST(PassesTest, AnotherCurveFit) {
     p.run.retrycount = 11;
     p.run.opt.stabopt = 30;
     p.run.opt.savedendflag = 1;
-    EXPECT_EQ(another_fit(p.run, 100), c.rerun) << c.answers;
+    EXPECT_EQ(another_fit(p.run, p.s.pithoffset, 100), c.rerun) << c.answers;
     const std::string out = p.out.str();
     EXPECT_EQ(out.find("Want to try a different curve fit option? y/<n>") != std::string::npos, c.plotflag == 1);
     const auto log = p.log();
@@ -139,6 +143,55 @@ TEST(PassesTest, AnotherCurveFit) {
     EXPECT_EQ(log[1], stars);
     EXPECT_EQ(log[3], " SIGNAL FREE CURVE FIT OPTION CHANGED FOR DATA SET:   2");
     EXPECT_EQ(log[5], stars);
+  }
+}
+
+struct NextCase {
+  int rcsagain;    // as the engine returned them
+  int retrycount;
+  const char* answers;
+  bool another;    // another pass follows
+  int fitopt;      // the code of the next pass, or the restored one
+  int rcsflag;
+  int retryafter;
+  bool options;    // the options section ran (the log has its report)
+};
+
+// After a pass the engine's call for another regional curve comes first: a
+// new first pass with the sub-menu's choice, or, after a non-number there,
+// with the general menu's and its options section. Otherwise a retry keeps
+// the code the engine left (6 for 0), and the end restores the code the
+// last pass was called with.
+TEST(PassesTest, WhatFollowsAPass) {
+  const NextCase cases[] = {
+      {1, 3, "-4\n31\n", true, -4, 1, 0, false},
+      {1, 0, "1\n", true, 1, 1, 0, false},
+      {1, 0, "x\n8\n\n\n", true, 8, 0, 0, true},
+      {1, 0, "x\n-2\nx\n-2\n-5\n\n", true, -5, 1, 0, false},
+      {0, 4, "", true, 6, 0, 4, false},
+      {0, 0, "", false, 0, 0, 0, false},
+      {0, 11, "", false, 0, 0, 11, false},
+  };
+  for (const NextCase& c : cases) {
+    Pass p;
+    p.in.str(c.answers);
+    p.run.datasetno = 2;
+    p.run.rcsflag = c.rcsagain;
+    p.run.rcsagain = c.rcsagain;
+    p.run.retrycount = c.retrycount;
+    p.run.opt.fitopt = 6;  // as the engine left it, called with 0
+    EXPECT_EQ(next_pass(p.run, p.s.pithoffset, 0), c.another) << c.answers;
+    EXPECT_EQ(p.run.opt.fitopt, c.fitopt) << c.answers;
+    EXPECT_EQ(p.run.rcsflag, c.rcsflag) << c.answers;
+    EXPECT_EQ(p.run.rcsagain, c.rcsflag) << c.answers;  // left as returned unless the regional curve was left
+    EXPECT_EQ(p.run.retrycount, c.retryafter) << c.answers;
+    const std::string out = p.out.str();
+    EXPECT_EQ(out.find("Use a pith offset file?"), std::string::npos) << c.answers;
+    const auto log = p.log();
+    EXPECT_EQ(log.size() > 2 && log[1] == " CURVE FIT OPTION AT THE BEGINNING:", c.options) << c.answers;
+    if (!c.options) {
+      EXPECT_TRUE(log.empty()) << c.answers;
+    }
   }
 }
 
