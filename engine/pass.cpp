@@ -43,6 +43,12 @@ void allocate(PassState& st, int rows, int cols) {
   st.fitcodes = Mat<int>{st.intblocks.back().get(), cols, 102};
   st.intblocks.emplace_back(new int[static_cast<std::size_t>(rows)]);
   st.depths = Vec<int>{st.intblocks.back().get(), rows};
+  for (Vec<float>* v : {&st.RC, &st.fRC, &st.usable}) *v = new_vec(st, rows);
+  st.rccoef = new_vec(st, 7);
+  st.rchistory = new_mat(st, rows, 200);
+  st.sfwidths = new_mat(st, rows, cols);
+  st.intblocks.emplace_back(new int[static_cast<std::size_t>(cols)]);
+  st.lengths = Vec<int>{st.intblocks.back().get(), cols};
 }
 
 std::string upper(std::string s) {

@@ -42,6 +42,15 @@ struct PassState {
   // How the cycle ended: the closing line says it.
   enum class CycleEnd { converged, exhausted, gaveup } cycleend = CycleEnd::converged;
 
+  // The regional curve (rcsflag 1), by biological age.
+  Vec<float> RC, fRC;   // the mean curve and its fit
+  Vec<float> usable;    // the fit as the series take it: positive values only
+  Vec<float> rccoef;    // the fit's coefficients
+  Mat<float> rchistory; // ages x 200: stored fit k's RC in column 2k - 1, its fRC in 2k
+  Mat<float> sfwidths;  // ring-aligned signal-free measurements, the iterations' input
+  Vec<int> lengths;     // per series, its number of rings
+  int nbio = 0, minpith = 0, truncage = 0, rcfits = 0, ringplots = 0;
+
   // robsum's weight summary and efficiencies (read by nobody), a spread
   // nobody keeps, and per-year scratch vectors of the stages.
   Mat<float> biwtable;
@@ -152,9 +161,26 @@ void calind(Vec<float> measurements, Vec<float> curve, Vec<float> index, int n, 
 void sftest(Vec<float> d, Vec<float> work, Vec<int> depth, int n, float& uwmean, float& uwmedian,
             float& wtmean, float& wtmedian);
 
+// The signal-free measurements s of series i (Vec from 1); residuals
+// with a negative value are raised to 0 when `shift` (individual curves).
+void signal_free_measurements(Pass& p, int i, const Span& sp, Vec<float> s, bool shift);
+
+// The regional curve (rcsflag 1). The phase before the initial detrending
+// fits it and runs its dialogue: false when the user asked for another
+// regional-curve configuration (the pass ends there).
+bool regional_curve_phase(Pass& p);
+// Series i's curve: its stretch of the regional fit from its pith offset on.
+void regional_series_curve(Pass& p, int i, const Span& sp, Vec<float> curve);
+// The regional part of iteration k: the signal-free measurements, the
+// regional fit of the iteration and its refits, every series' curve and
+// index.
+void regional_iteration(Pass& p, int k);
+// The file of every stored regional fit, and its screens.
+void regional_curve_file(Pass& p);
+
 // The stages of a pass, in order.
 void initialise(Pass& p);                // mean segment length and tree age
-void initial_detrending(Pass& p);        // curves, indices, standard series files
+bool initial_detrending(Pass& p);        // curves, indices, standard series files (false: rcsagain)
 void standard_chronology(Pass& p);       // calendar rows, the standard chronology, the lead
 void stabilize_standard(Pass& p);        // running RBAR and stabilization (RBAR window only)
 bool signal_free_cycle(Pass& p);         // false: the pass returns for a retry

@@ -16,39 +16,6 @@ namespace {
 
 const std::string PAD36(36, ' ');
 
-// The signal-free measurements s of series i: the measurements divided by
-// (ratios) or less (residuals) the chronology where it rests on two or
-// more series, rescaled to the series' mean.
-void signal_free_measurements(Pass& p, int i, const Span& sp, Vec<float> s) {
-  PassState& st = p.st;
-  const bool ratios = p.opt.residflag == 0;
-  for (int j = 1; j <= sp.n; ++j) {
-    float x = p.data.ringwidths(sp.o + j, i);
-    float c = p.res.sfchron(sp.o + j, 1);
-    bool shared = p.res.SSize(sp.o + j) >= 2;
-    if (ratios)
-      s(j) = shared && c > 0.0f ? x / c : x;
-    else
-      s(j) = shared ? x - c : x;
-  }
-  if (p.opt.sfrescale == 'y') {
-    // The lead series keeps the years in which it stands alone.
-    int from = i == st.leadseries && sp.n - st.leadone >= 1 ? st.leadone + 1 : 1;
-    float m = mean_of(s, from, sp.n - from + 1);
-    for (int j = from; j <= sp.n; ++j) {
-      if (!ratios)
-        s(j) = s(j) - m + st.seriesmean(i);
-      else if (m != 0.0f)
-        s(j) = s(j) / m * st.seriesmean(i);
-    }
-  }
-  if (!ratios) {
-    float smallest = *std::min_element(s.p, s.p + sp.n);
-    if (smallest < 0.0f)
-      for (int j = 1; j <= sp.n; ++j) s(j) += -smallest;
-  }
-}
-
 void refit_series(Pass& p, int i, int k, const Span& sp, Vec<float> s, Vec<float> c) {
   PassState& st = p.st;
   const SigfreeOptions& opt = p.opt;
@@ -70,7 +37,7 @@ void signal_free_series(Pass& p, int i, int k) {
   SigfreeResults& res = p.res;
   Span sp = span_of(p, i);
   Vec<float> s = p.work.seriesvec, c = p.work.curvevec, w = st.index;
-  signal_free_measurements(p, i, sp, s);
+  signal_free_measurements(p, i, sp, s, true);
   refit_series(p, i, k, sp, s, c);
   calind(p.data.ringwidths.col(i).from(sp.o + 1), c, w, sp.n, p.opt.residflag == 0 ? 1 : 2);
   for (int j = 1; j <= sp.n; ++j) {
@@ -185,6 +152,39 @@ void reset_sfindices(Pass& p) {
 
 }  // namespace
 
+// The signal-free measurements: the measurements divided by (ratios) or
+// less (residuals) the chronology where it rests on two or more series,
+// rescaled to the series' mean.
+void signal_free_measurements(Pass& p, int i, const Span& sp, Vec<float> s, bool shift) {
+  PassState& st = p.st;
+  const bool ratios = p.opt.residflag == 0;
+  for (int j = 1; j <= sp.n; ++j) {
+    float x = p.data.ringwidths(sp.o + j, i);
+    float c = p.res.sfchron(sp.o + j, 1);
+    bool shared = p.res.SSize(sp.o + j) >= 2;
+    if (ratios)
+      s(j) = shared && c > 0.0f ? x / c : x;
+    else
+      s(j) = shared ? x - c : x;
+  }
+  if (p.opt.sfrescale == 'y') {
+    // The lead series keeps the years in which it stands alone.
+    int from = i == st.leadseries && sp.n - st.leadone >= 1 ? st.leadone + 1 : 1;
+    float m = mean_of(s, from, sp.n - from + 1);
+    for (int j = from; j <= sp.n; ++j) {
+      if (!ratios)
+        s(j) = s(j) - m + st.seriesmean(i);
+      else if (m != 0.0f)
+        s(j) = s(j) / m * st.seriesmean(i);
+    }
+  }
+  if (!ratios && shift) {
+    float smallest = *std::min_element(s.p, s.p + sp.n);
+    if (smallest < 0.0f)
+      for (int j = 1; j <= sp.n; ++j) s(j) += -smallest;
+  }
+}
+
 bool signal_free_cycle(Pass& p) {
   PassState& st = p.st;
   SigfreeResults& res = p.res;
@@ -200,9 +200,10 @@ bool signal_free_cycle(Pass& p) {
   bool again = true;
   for (int k = 1; again; ++k) {
     res.sfiter = k;
-    // Regional curve (rcsflag 1): the regional curve is fitted again to the
-    // signal-free measurements and gives every series its curve here.
-    for (int i = 1; i <= p.data.NS; ++i) signal_free_series(p, i, k);
+    if (p.opt.rcsflag == 1)
+      regional_iteration(p, k);
+    else
+      for (int i = 1; i <= p.data.NS; ++i) signal_free_series(p, i, k);
     new_chronology(p, k);
     float stats[4];
     differences(p, k, stats);

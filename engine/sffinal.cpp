@@ -219,9 +219,12 @@ void final_stage(Pass& p) {
   PassState& st = p.st;
   SigfreeResults& res = p.res;
   chronology(p, st.sfindices, res.sfchron.col(1), res.sfchron.col(2), p.opt.meantype);
-  // Regional curve (rcsflag 1): the regional-curve file and its screens
-  // take the place of the initial and final series here.
-  if (p.opt.plotflag == 1) initial_and_final_series(p);
+  // Under the regional curve its file and screens take the place of the
+  // initial and final series.
+  if (p.opt.rcsflag == 1)
+    regional_curve_file(p);
+  else if (p.opt.plotflag == 1)
+    initial_and_final_series(p);
   closing_lines(p);
   scale_chronologies(p);
   if (st.rbarflag) {

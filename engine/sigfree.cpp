@@ -15,14 +15,6 @@
 
 namespace {
 
-// Regional-curve standardization is not part of this engine yet: a pass
-// asked for it stops the run plainly instead of detrending the wrong way.
-[[noreturn]] void regional_curve_unavailable() {
-  say_empty();
-  say(" Regional curve standardization is not available in this version of the program.");
-  end_run(1);
-}
-
 void move_to_calendar_rows(Mat<float> m, int i, const Span& s) {
   for (int j = s.n; j >= 1; --j) m(s.o + j, i) = m(j, i);
   for (int j = 1; j <= s.o; ++j) m(j, i) = MISSING;
@@ -72,11 +64,13 @@ void detrend_series(Pass& p, int i, SeriesFiles& files) {
   for (int j = 1; j <= s.n; ++j) x(j) = p.data.ringwidths(j, i);
   st.seriesmean(i) = mean_of(x, 1, s.n);
   fitcode(st, i, 0) = fitcode(st, i, 1) = opt.fitopt == 0 ? 6 : opt.fitopt;
-  // With the regional curve (rcsflag 1) the series' curve is its stretch of
-  // the regional curve from its pith offset on, without a floor.
-  curvefits(x, c, s.n, s.n, fitcode(st, i, 1), opt.alpha, opt.splinestart, opt.endflag);
-  float floor = p.res.curvefloor(i);
-  for (int j = 1; j <= s.n; ++j) c(j) = std::max(c(j), floor);
+  if (opt.rcsflag == 1) {
+    regional_series_curve(p, i, s, c);
+  } else {
+    curvefits(x, c, s.n, s.n, fitcode(st, i, 1), opt.alpha, opt.splinestart, opt.endflag);
+    float floor = p.res.curvefloor(i);
+    for (int j = 1; j <= s.n; ++j) c(j) = std::max(c(j), floor);
+  }
   if (opt.fitopt == 0)
     copy(x, w, s.n);
   else
@@ -108,9 +102,12 @@ void initialise(Pass& p) {
   st.ILY = p.data.yeartable(NS + 1, 2);
   st.NYR = st.ILY - st.IFY + 1;
   st.stem = stem_of_name(p.opt.dataname);
+  std::fill(st.rchistory.p, st.rchistory.p + static_cast<std::size_t>(st.rchistory.rows) * st.rchistory.cols, MISSING);
+  st.rcfits = 0;
   Mat<float> X = p.res.indexmatrix;
   for (int i = 1; i <= NS; ++i) {
     Span s = span_of(p, i);
+    st.lengths(i) = s.n;
     for (int j = 1; j <= s.n; ++j) X(s.o + j, i) = static_cast<float>(s.n);
   }
   chronology(p, X, st.meanseglen, st.spread, 1);
@@ -126,15 +123,20 @@ void initialise(Pass& p) {
            reference_of(p, 0.0f), 0);
 }
 
-void initial_detrending(Pass& p) {
+bool initial_detrending(Pass& p) {
   SeriesFiles files;
   if (p.res.retrycount == 0) files = open_series_files(p, "STD", p.st.entryfitopt != 0);
-  // Regional curve (rcsflag 1): the regional curve is fitted and its
-  // dialogue runs here, before any series is detrended.
+  // The regional curve is fitted, and its dialogue run, before any series
+  // is detrended; another configuration asked for ends the pass here.
+  if (p.opt.rcsflag == 1 && !regional_curve_phase(p)) {
+    close_series_files(files);
+    return false;
+  }
   for (int i = 1; i <= p.data.NS; ++i) detrend_series(p, i, files);
   if (p.opt.rcsflag == 1 && p.opt.plotflag == 1)
     plt2(p.res.indexmatrix, p.data.NS, p.data.yeartable, MISSING, "");
   close_series_files(files);
+  return true;
 }
 
 void standard_chronology(Pass& p) {
@@ -186,12 +188,11 @@ void standard_chronology(Pass& p) {
 }
 
 void sigfree(SeriesSet& data, SigfreeOptions& opt, SigfreeWork& work, SigfreeResults& res) {
-  if (opt.rcsflag == 1) regional_curve_unavailable();
   Pass p{data, opt, work, res, pass_state(data.ringwidths.rows, data.ringwidths.cols)};
   initialise(p);
   // Individual curves never ask for another regional curve.
-  res.rcsagain = 0;
-  initial_detrending(p);
+  if (opt.rcsflag != 1) res.rcsagain = 0;
+  if (!initial_detrending(p)) return;
   standard_chronology(p);
   if (p.st.rbarflag) stabilize_standard(p);
   if (!signal_free_cycle(p)) return;
