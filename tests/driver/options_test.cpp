@@ -422,4 +422,19 @@ TEST(OptionsTest, SameWayKeepsTheRegionalCurve) {
   }
 }
 
+// The regional-curve sub-menu's ends: "/" at its text questions quits
+// (status 0); the end of input at its free-format reads ends the run (1).
+TEST(OptionsTest, EndsOfTheRegionalCurveSubmenu) {
+  const std::pair<const char*, int> ends[] = {{"-2\n/\n", 0}, {"-5\n/\n", 0}, {"", 1}, {"-4\n", 1}, {"-3\n\n", 1}};
+  for (auto [answers, status] : ends) {
+    EXPECT_EXIT(
+        {
+          Dialogue d(answers);
+          rcs_submenu(d.run);
+        },
+        testing::ExitedWithCode(status), "")
+        << answers;
+  }
+}
+
 }  // namespace
