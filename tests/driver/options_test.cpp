@@ -350,19 +350,22 @@ TEST(OptionsTest, RegionalCurveSubmenuLayout) {
   ASSERT_TRUE(rcs_submenu(d.run));
   const auto lines = lines_of(d.out.str());
   ASSERT_EQ(lines.size(), 25u);
-  EXPECT_EQ(lines[0], "");
-  EXPECT_EQ(lines[1], " Select RCS curve fit options:");
-  EXPECT_EQ(lines[2], "");
-  EXPECT_EQ(lines[3], "");
-  EXPECT_EQ(lines[4], "    -5:  friedman super smoother        lower alpha (0-9) gives more local fit");
-  EXPECT_EQ(lines[7], "    -2:  age-dependent spline smoothing");
-  EXPECT_EQ(lines[12], "     5:  linear regression (neg slope)  f(i) = -c*t(i) + d   ");
-  EXPECT_EQ(lines[16], "    >9: cubic smoothing spline         fixed 50 pct variance cutoff");
-  EXPECT_EQ(lines[17], "   <-9: cubic smoothing spline         pct n 50 pct variance cutoff");
-  EXPECT_EQ(lines[18], "");
-  EXPECT_EQ(lines[19], " enter  option  (x to start over)  ==> ");
-  EXPECT_EQ(lines[20], " Enter the lowess window width");
-  EXPECT_EQ(lines[21], " fixed for all series: a positive integer >2");
+  const std::pair<std::size_t, const char*> shown[] = {
+      {0, ""},
+      {1, " Select RCS curve fit options:"},
+      {2, ""},
+      {3, ""},
+      {4, "    -5:  friedman super smoother        lower alpha (0-9) gives more local fit"},
+      {7, "    -2:  age-dependent spline smoothing"},
+      {12, "     5:  linear regression (neg slope)  f(i) = -c*t(i) + d   "},
+      {16, "    >9: cubic smoothing spline         fixed 50 pct variance cutoff"},
+      {17, "   <-9: cubic smoothing spline         pct n 50 pct variance cutoff"},
+      {18, ""},
+      {19, " enter  option  (x to start over)  ==> "},  // the answer follows on this line
+      {20, " Enter the lowess window width"},
+      {21, " fixed for all series: a positive integer >2"},
+  };
+  for (auto [k, text] : shown) EXPECT_EQ(lines[k], text) << k;
   EXPECT_EQ(lines[24].substr(0, 31), " between -1 and -100, inclusive");
   EXPECT_EQ(lines[24].find("==> "), 44u);
 }
