@@ -177,4 +177,31 @@ TEST_F(RoadTest, DataSetTheEngineRefuses) {
   EXPECT_NE(r.output.find(" Turn Plotting OFF?"), std::string::npos);
 }
 
+// The regional curve: code -2 with its stiffness and no pith offset file;
+// at the engine's first "Different RCS detrending?" the user asks for
+// another configuration and takes the super smoother from the regional-curve
+// sub-menu, which starts a new first pass at once; the later passes keep it,
+// and it is the code the data set ends with.
+TEST_F(RoadTest, RegionalCurveWithAnotherConfiguration) {
+  list("ca533.rwl\n");
+  // List, pause, input format, radial growth, ratios or residuals, power,
+  // selection; code -2, its stiffness, the pith offset file; the mean, RBAR
+  // window, stabilization and convergence; the options menus of the pass's
+  // first two screens; then true, and code -5 with the default alpha.
+  ProgramRun r = run(answers("road.lst\n\n\n\n\n\n\n-2\n\n\n\n\n\n\n\n\nT\n-5\n\n", ""));
+  ASSERT_EQ(r.status, 0) << r.output.substr(r.output.size() > 3000 ? r.output.size() - 3000 : 0) << r.errors;
+  const auto out = lines_of(r.output);
+  EXPECT_EQ(count_lines(out, " Select RCS curve fit options:"), 1);
+  EXPECT_EQ(count_lines(out, " For using the age-dependent spline with RCS"), 1);
+  EXPECT_EQ(count_lines(out, " Use a pith offset file? [T]rue or <[F]>alse"), 1);
+  EXPECT_EQ(count_lines(out, " Okay, let us begin:"), 2);
+  EXPECT_EQ(count_lines(out, " Same signal free curve fit option used next:    -5"), 1);
+  const auto log = lines_of(dir.read("ca533_out_vOrvaloBatch.txt"));
+  EXPECT_EQ(count_lines(log, " REGIONAL CURVE STANDARDIZATION (RCS):  OPT   -2"), 1);
+  EXPECT_EQ(count_lines(log, " CURVE FIT OPTION AT THE BEGINNING:"), 1);
+  EXPECT_EQ(count_lines(log, " CONSTANT ADDED TO ALL MEASUREMENTS TO AID CONVERGENCE:          0.000"), 2);
+  EXPECT_TRUE(dir.exists("ca533_RCScurves.txt"));
+  check_chronology_files(dir, "ca533", {1358, 626, true, false});
+}
+
 }  // namespace
