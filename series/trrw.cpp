@@ -50,11 +50,58 @@ long long thousandths(float value) {
   return static_cast<long long>(std::round(static_cast<double>(scaled)));
 }
 
+// A line being written: fixed fields of at most 88 columns and the line
+// end, built in place so that writing a series allocates nothing.
+struct OutLine {
+  char text[LINELEN + 1];
+  std::size_t len = 0;
+};
+
+// Appends v right-aligned in w columns (Iw), or w asterisks when it does not fit.
+void put_int(OutLine& line, long long v, int w) {
+  char* field = line.text + line.len;
+  line.len += static_cast<std::size_t>(w);
+  unsigned long long u = v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+  int i = w;
+  do {
+    field[--i] = static_cast<char>('0' + u % 10);
+    u /= 10;
+  } while (u != 0 && i > 0);
+  if (u != 0 || (v < 0 && i == 0)) {
+    std::fill(field, field + w, '*');
+    return;
+  }
+  if (v < 0) field[--i] = '-';
+  std::fill(field, field + i, ' ');
+}
+
+// Appends s left-aligned in w columns (Aw), blank-padded or cut.
+void put_text(OutLine& line, std::string_view s, int w) {
+  const std::size_t width = static_cast<std::size_t>(w), len = std::min(s.size(), width);
+  char* field = line.text + line.len;
+  std::copy_n(s.data(), len, field);
+  std::fill(field + len, field + width, ' ');
+  line.len += width;
+}
+
 // Identifier and year of a written line: the year field widens to the left
 // for long negative years. `idlen` is the normal identifier length.
-std::string id_and_year(const std::string& id, int year, int idlen) {
+void put_id_and_year(OutLine& line, const std::string& id, int year, int idlen) {
   int extra = (year == -1000 || year <= -10000) ? 2 : (year < -1000 ? 1 : 0);
-  return fmt_a(id, idlen - extra) + fmt_i(year, 4 + extra);
+  put_text(line, id, idlen - extra);
+  put_int(line, year, 4 + extra);
+}
+
+// Two blanks and the tag that close a full line.
+void put_tag(OutLine& line, const std::string& tag) {
+  put_text(line, "", 2);
+  put_text(line, tag, 6);
+}
+
+// Ends the line and writes it in one piece.
+void put_line(std::FILE* unit, OutLine& line) {
+  line.text[line.len++] = '\n';
+  write_text(unit, std::string_view(line.text, line.len));
 }
 
 // The identifier length of a line being read: a "-" where a widened year
@@ -74,9 +121,15 @@ struct DecadeLine {
   long long depth[10] = {};
 };
 
+// The identifier of a line being read: its first idlen columns, blank-padded to 8.
+void take_id(const std::string& line, int idlen, std::string& id) {
+  id.assign(line, 0, static_cast<std::size_t>(idlen));
+  id.resize(8, ' ');
+}
+
 bool parse_ring_line(const std::string& line, DecadeLine& d) {
   int idlen = read_id_length(line, 8);
-  d.id = fmt_a(line.substr(0, static_cast<std::size_t>(idlen)), 8);
+  take_id(line, idlen, d.id);
   if (!int_columns(line, idlen + 1, 12, d.year)) return false;
   for (int k = 0; k < 10; ++k)
     if (!int_columns(line, 13 + 6 * k, 18 + 6 * k, d.value[k])) return false;
@@ -85,7 +138,7 @@ bool parse_ring_line(const std::string& line, DecadeLine& d) {
 
 bool parse_index_line(const std::string& line, DecadeLine& d) {
   int idlen = read_id_length(line, 6);
-  d.id = fmt_a(line.substr(0, static_cast<std::size_t>(idlen)), 8);
+  take_id(line, idlen, d.id);
   if (!int_columns(line, idlen + 1, 10, d.year)) return false;
   for (int k = 0; k < 10; ++k) {
     if (!int_columns(line, 11 + 7 * k, 14 + 7 * k, d.value[k])) return false;
@@ -161,6 +214,7 @@ void read_series(TrrwArgs& a, bool index) {
   int capacity = std::min(a.capacity, a.values.n);
   int headers = 0, datalines = 0;
   std::string line;
+  DecadeLine d;
   for (;;) {
     long mark = line_mark(a.unit);
     if (!read_text_line(a.unit, line)) {
@@ -173,7 +227,6 @@ void read_series(TrrwArgs& a, bool index) {
       return;
     }
     if (index ? blank_columns(line, 7, 10) : blank_columns(line, 9, 12)) continue;
-    DecadeLine d;
     if (!(index ? parse_index_line(line, d) : parse_ring_line(line, d))) {
       if (++headers > 25) return;
       header_line(a, line, headers);
@@ -194,7 +247,8 @@ void write_ring_series(TrrwArgs& a) {
   int fields = 11 - decade_position(year);
   int k = 0;
   for (;;) {
-    std::string line = id_and_year(a.id, year, 8);
+    OutLine line;
+    put_id_and_year(line, a.id, year, 8);
     int written = 0;
     bool ended = false;
     while (written < fields && !ended) {
@@ -205,11 +259,11 @@ void write_ring_series(TrrwArgs& a) {
       } else {
         ended = true;
       }
-      line += fmt_i(v, 6);
+      put_int(line, v, 6);
       ++written;
     }
-    if (written == 10) line += "  " + fmt_a(a.tag, 6);
-    write_line(a.unit, line);
+    if (written == 10) put_tag(line, a.tag);
+    put_line(a.unit, line);
     if (ended) return;
     year += written;
     fields = 10;
@@ -223,7 +277,8 @@ void write_index_series(TrrwArgs& a) {
   int k = 0;
   bool closing = false;  // the empty decade after a series that filled its line
   for (;;) {
-    std::string line = id_and_year(a.id, year, 6);
+    OutLine line;
+    put_id_and_year(line, a.id, year, 6);
     int lastpos = 0;
     for (int q = 1; q <= 10; ++q) {
       long long v = 9990, dep = 0;
@@ -233,9 +288,11 @@ void write_index_series(TrrwArgs& a) {
         dep = unit_depths ? 1 : a.depth(k);
         lastpos = q;
       }
-      line += fmt_i(v, 4) + fmt_i(dep, 3);
+      put_int(line, v, 4);
+      put_int(line, dep, 3);
     }
-    write_line(a.unit, line + "  " + fmt_a(a.tag, 6));
+    put_tag(line, a.tag);
+    put_line(a.unit, line);
     if (closing || (k >= a.n && lastpos < 10)) return;
     closing = k >= a.n;
     year = year - pos + 11;

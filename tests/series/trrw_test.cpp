@@ -105,6 +105,10 @@ TEST(Trrw, WritesRingWidthLines) {
        1905,
        {"TST01A  1905 -9999    63   -63 -9999"}},
       {"too wide a value or year is asterisks", {1000.0f}, 10001, {"TST01A  ********** -9999"}},
+      {"a negative value fills its field with the sign, one more digit is asterisks",
+       {-99.999f, -100.0f, 0.0f},
+       1900,
+       {"TST01A  1900-99999******     0 -9999"}},
       {"year -1000: 6-character identifier", {1.0f}, -1000, {"TST01A -1000  1000 -9999"}},
       {"year -1500: 7-character identifier, 5-column year", {1.0f}, -1500, {"TST01A -1500  1000 -9999"}},
       {"year -10005: 6-column year", {1.0f}, -10005, {"TST01A-10005  1000 -9999"}},
@@ -160,6 +164,18 @@ TEST(Trrw, WritesIndexLines) {
     std::copy(c.depth.begin(), c.depth.end(), s.depth.begin());
     EXPECT_EQ(written(s, "iw"), c.lines) << c.name;
   }
+}
+
+// Fields too wide are asterisks, a negative value keeps its sign, and the
+// identifier is cut to its 6 columns.
+TEST(Trrw, WritesTooWideIndexFieldsAsAsterisks) {
+  Series s;
+  s.set({12.0f, -0.5f, 9.999f, 0.0f}, 1905, "tst1abcd", "crnstd");
+  std::copy_n(std::vector<int>{1000, 999, -5, 0}.begin(), 4, s.depth.begin());
+  const std::string empty = "9990  0";
+  EXPECT_EQ(written(s, "iw"), std::vector<std::string>{"tst1ab1905" + empty + empty + empty + empty + empty +
+                                                       "*******" + "-500999" + "9999 -5" + "   0  0" + empty +
+                                                       "  crnstd"});
 }
 
 TEST(Trrw, IndexSeriesReadsBackAsWritten) {
