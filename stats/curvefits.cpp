@@ -1,5 +1,6 @@
 #include "stats/curvefits.h"
 
+#include <climits>
 #include <cmath>
 #include <string_view>
 
@@ -178,9 +179,10 @@ void curvefits(Vec<float> y, Vec<float> curv, int nout, int nfit, int& code, flo
   } else if (c >= 10) {
     spline1(nfit, y, curv, c);
   } else if (c <= -10) {
-    // |code| percent of the fitted length, in single precision, truncated
+    // |code| percent of the fitted length, in single precision, truncated;
+    // years beyond an integer are the stiffest spline there is
     const float years = static_cast<float>(-c) / 100.0f * static_cast<float>(nfit);
-    spline1(nfit, y, curv, static_cast<int>(years));
+    spline1(nfit, y, curv, years < 2147483648.0f ? static_cast<int>(years) : INT_MAX);
   } else {
     // 6, and every code without a fit of its own: never keep an old curve
     code = 6;

@@ -11,6 +11,8 @@
 // stabilized chronology is then the chronology itself.
 #include "stats/stabit.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -158,8 +160,13 @@ void stabit1(Vec<float> x, Vec<float> curve, Vec<float> stable, Vec<int> depth, 
   moment1(x, depth, n, level);
   const float m = level.ave, s = level.sdev;
   deviations(x, depth, n, 0, m);
-  // -10 and below: that percent of the chronology's length, in years.
-  if (stiffness(1) <= -10) stiffness(1) = -stiffness(1) * n / 100;
+  // -10 and below: that percent of the chronology's length, in years; a
+  // percentage too large for the years to fit an integer is the stiffest
+  // spline there is.
+  if (stiffness(1) <= -10) {
+    const long long years = -static_cast<long long>(stiffness(1)) * n / 100;
+    stiffness(1) = static_cast<int>(std::min<long long>(years, INT_MAX));
+  }
   float p;
   spline(n, x, curve, p, stiffness(1));
   bool ok = divides(curve, depth, n, 0) && s > 0.0f;

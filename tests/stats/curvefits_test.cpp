@@ -43,6 +43,36 @@ TEST(CurveTest, RecoversAnExactNegativeExponential) {
   for (int t = 1; t <= 110; ++t) EXPECT_NEAR(c[t - 1], 2.0 * std::exp(-0.03 * t) + 0.5, 1e-3) << t;
 }
 
+// The search itself on data that no exponential fits exactly: iterations,
+// rate, amplitude, asymptote and curve as an R transcription of the search
+// gives them (e(t) rounded to single precision, as the curve vector holds
+// it; y the single-precision data).
+TEST(CurveTest, SearchMatchesAnIndependentTranscription) {
+  struct Case {
+    int n, nout;
+    double a, b, k, iter;
+    std::vector<int> at;
+    std::vector<double> c;
+  } cases[] = {
+      {80, 90, 1.5065807884, 0.0407636491, 0.6063914031, 22, {1, 40, 80, 90},
+       {2.05279335, 0.90141402, 0.66416351, 0.64482260}},
+      {40, 40, 1.9906351780, 0.1090276307, 0.2975917890, 24, {}, {}},
+  };
+  for (const Case& cs : cases) {
+    std::vector<float> y(cs.n), c(cs.nout), params(7, 0.0f);
+    for (int t = 1; t <= cs.n; ++t)
+      y[t - 1] = static_cast<float>(cs.n == 80 ? 1.5 * std::exp(-0.04 * t) + 0.6 + 0.05 * std::sin(t * 1.3) +
+                                                     0.03 * (((t * 17) % 7) - 3) / 3.0
+                                               : 2.0 * std::exp(-0.11 * t) + 0.3 + 0.04 * std::cos(t * 2.1));
+    curve(cs.nout, cs.n, view(y), view(c), view(params));
+    EXPECT_EQ(params[5], cs.iter) << cs.n;
+    EXPECT_NEAR(params[1], cs.b, 1e-8) << cs.n;
+    EXPECT_NEAR(params[0], cs.a, 2e-6) << cs.n;
+    EXPECT_NEAR(params[4], cs.k, 2e-6) << cs.n;
+    for (std::size_t i = 0; i < cs.at.size(); ++i) EXPECT_NEAR(c[cs.at[i] - 1], cs.c[i], 2e-6) << cs.at[i];
+  }
+}
+
 TEST(CurveTest, TooFewValuesFail) {
   CapturedConsole console;
   std::vector<float> y = exponential(19, 2.0, 0.03, 0.5), c(19, 5.0f), params(7, 3.0f);
@@ -83,6 +113,27 @@ struct CodeCase {
 
 std::vector<float> constant(int n, float v) { return std::vector<float>(n, v); }
 
+// A line with a wiggle, and its least-squares line worked out in double.
+std::vector<float> wiggly(int n) {
+  std::vector<float> y(n);
+  for (int t = 1; t <= n; ++t) y[t - 1] = 1.0f + 0.002f * t + 0.3f * std::sin(t / 9.0f);
+  return y;
+}
+std::vector<float> least_squares_line(const std::vector<float>& y) {
+  const int n = static_cast<int>(y.size());
+  double st = 0, sy = 0, stt = 0, sty = 0;
+  for (int t = 1; t <= n; ++t) {
+    st += t;
+    sy += y[t - 1];
+    stt += static_cast<double>(t) * t;
+    sty += t * static_cast<double>(y[t - 1]);
+  }
+  const double b = (sty - st * sy / n) / (stt - st * st / n), a = sy / n - b * st / n;
+  std::vector<float> line(n);
+  for (int t = 1; t <= n; ++t) line[t - 1] = static_cast<float>(a + b * t);
+  return line;
+}
+
 TEST(CurvefitsTest, CodesAndTheirFallBacks) {
   const float mean_rising19 = 1.0f + 0.01f * 10.0f;  // mean of 1 + 0.01 t, t = 1..19
   const CodeCase cases[] = {
@@ -102,6 +153,8 @@ TEST(CurvefitsTest, CodesAndTheirFallBacks) {
       {"0: no fit, the mean", twelve, 0, 6, constant(12, 1.9833333f), 1e-6f},
       {"-3: no fit, the mean", twelve, -3, 6, constant(12, 1.9833333f), 1e-6f},
       {"-10 of 5 values: 0 years is 1, the line", line(5, 2.0f, 0.5f), -10, -10, line(5, 2.0f, 0.5f), 1e-5f},
+      {"-999999999 of 300 values: more years than an integer, the stiffest spline (the line)", wiggly(300),
+       -999999999, -999999999, least_squares_line(wiggly(300)), 1e-5f},
   };
   for (const CodeCase& c : cases) {
     CapturedConsole console;  // the exponential's messages

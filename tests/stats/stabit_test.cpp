@@ -9,8 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 #include <vector>
 
 #include "stats/spline.h"
@@ -93,6 +95,45 @@ TEST(Stabit, KeepsTheReferenceLevelAndEvensTheSpread) {
   }
 }
 
+// The whole recipe against R: supsmu(1:n, |x - m|, span = "cv" or 0.3,
+// bass = 3), the spline system with rows 20, 21, ... solved densely, the
+// rising end (its last 50 or 51 years) held flat, the same spline again,
+// and the ratios rescaled with mean() and sd(). The spread of x falls to
+// year 70 and rises after it.
+TEST(Stabit, CurveAndChronologyMatchR) {
+  const int n = 120;
+  const int at[] = {1, 30, 60, 90, 110, 120};
+  struct Case {
+    const char* name;
+    int deepyears;
+    float curve[6], stable[6];
+  } cases[] = {
+      {"all deep: cross-validated spans",
+       120,
+       {0.1747629f, 0.1154445f, 0.0832483f, 0.0784746f, 0.0783548f, 0.0783741f},
+       {1.1516515f, 0.9580777f, 0.9461545f, 1.0123774f, 1.2218701f, 0.8346526f}},
+      {"30 deep: span 0.3, references over all years",
+       30,
+       {0.1897176f, 0.1118774f, 0.0793879f, 0.0745389f, 0.0744020f, 0.0744143f},
+       {1.1350100f, 0.9582448f, 0.9454854f, 1.0126208f, 1.2257595f, 0.8317967f}},
+  };
+  for (const Case& c : cases) {
+    std::vector<float> x(n);
+    std::vector<int> depth(n);
+    for (int i = 1; i <= n; ++i) {
+      x[i - 1] = static_cast<float>(1.0 + (0.3 - 0.2 * std::sin(std::numbers::pi * i / n * 0.85)) * std::sin(i * 2.3) +
+                                    0.05 * std::cos(i * 0.7));
+      depth[i - 1] = i <= c.deepyears ? 8 : 3;
+    }
+    Chron r(x, depth);
+    stabit(v(r.x), v(r.curve), v(r.stable), v(r.depth), n);
+    for (int k = 0; k < 6; ++k) {
+      EXPECT_NEAR(r.curve[at[k] - 1], c.curve[k], 1e-6) << c.name << " year " << at[k];
+      EXPECT_NEAR(r.stable[at[k] - 1], c.stable[k], 1e-6) << c.name << " year " << at[k];
+    }
+  }
+}
+
 // 150 of 200 years deep (more than a third): both references come from
 // those years alone.
 TEST(Stabit, ReferencesFromTheDeepYears) {
@@ -161,21 +202,41 @@ TEST(Stabit, CurveReachingZeroLeavesTheChronology) {
 
 // A stiffness of -67 on 300 years is a 201-year spline, left in the
 // argument; the curve is that spline of the absolute deviations; mean and
-// standard deviation are those of the input.
+// standard deviation are those of the input. A percentage whose years do
+// not fit an integer (-999999999 % of 300 years) is the stiffest spline,
+// INT_MAX years (p = 0): the least-squares line of the deviations, worked
+// out here.
 TEST(Stabit1, PercentStiffnessAndItsSpline) {
   const int n = 300;
-  std::vector<int> depth(n, 4), stiff(n, -67);
-  Chron r(widening(n), depth);
-  const std::vector<float> input = r.x;
-  stabit1(v(r.x), v(r.curve), v(r.stable), v(r.depth), n, v(stiff));
-  EXPECT_EQ(stiff[0], 201);
-  std::vector<float> dev = r.x, want(n);
-  float p;
-  spline(n, v(dev), v(want), p, 201);
-  for (int i = 0; i < n; ++i) EXPECT_FLOAT_EQ(r.curve[i], want[i]) << "year " << i + 1;
-  const Stats in = stats_of(input, depth, all), out = stats_of(r.stable, depth, all);
-  EXPECT_NEAR(out.mean, in.mean, 1e-5);
-  EXPECT_NEAR(out.sd, in.sd, 1e-5);
+  struct Case {
+    int percent, years;
+  } cases[] = {{-67, 201}, {-999999999, INT_MAX}};
+  for (const Case& c : cases) {
+    std::vector<int> depth(n, 4), stiff(n, c.percent);
+    Chron r(widening(n), depth);
+    const std::vector<float> input = r.x;
+    stabit1(v(r.x), v(r.curve), v(r.stable), v(r.depth), n, v(stiff));
+    EXPECT_EQ(stiff[0], c.years);
+    std::vector<float> dev = r.x, want(n);
+    if (c.years == 201) {
+      float p;
+      spline(n, v(dev), v(want), p, 201);
+      for (int i = 0; i < n; ++i) EXPECT_FLOAT_EQ(r.curve[i], want[i]) << "year " << i + 1;
+    } else {
+      double st = 0, sd = 0, stt = 0, std_ = 0;
+      for (int i = 1; i <= n; ++i) {
+        st += i;
+        sd += dev[i - 1];
+        stt += static_cast<double>(i) * i;
+        std_ += i * static_cast<double>(dev[i - 1]);
+      }
+      const double b = (std_ - st * sd / n) / (stt - st * st / n), a = sd / n - b * st / n;
+      for (int i = 1; i <= n; ++i) EXPECT_NEAR(r.curve[i - 1], a + b * i, 1e-5) << "year " << i;
+    }
+    const Stats in = stats_of(input, depth, all), out = stats_of(r.stable, depth, all);
+    EXPECT_NEAR(out.mean, in.mean, 1e-5) << c.percent;
+    EXPECT_NEAR(out.sd, in.sd, 1e-5) << c.percent;
+  }
 }
 
 // Years without series take no part and get no stabilized value; their
