@@ -317,7 +317,9 @@ bool fitopt_admissible(int code) {
 
 // Codes 0, 9, -1 and -9 to -6 have no regional curve of their own (they
 // would fit a spline of no stiffness): the sub-menu is shown again.
-bool rcs_admissible(int code) { return code <= -10 || (code >= -5 && code <= -2) || (code >= 1 && code <= 8) || code >= 10; }
+bool rcs_admissible(int code) {
+  return code <= -10 || (code >= -5 && code <= -2) || (code >= 1 && code <= 8) || code >= 10;
+}
 
 std::string marked(std::string_view text, std::string_view mark, int col) {
   return fmt_a(text, col - 2) + std::string(mark);
