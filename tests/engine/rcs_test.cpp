@@ -7,10 +7,12 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <sstream>
 #include <vector>
 
 #include "engine/pass.h"
 #include "engine/rcurve.h"
+#include "platform/console.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/support/dismisser.h"
 #include "tests/support/xvfb.h"
@@ -22,8 +24,13 @@ using Curve = std::function<double(int t)>;
 double decay(int t) { return 0.5 + 2.0 * std::exp(-0.03 * t); }
 double rising(int t) { return 1.0 + 0.01 * t; }
 double falling(int t) { return 3.0 - 0.01 * t; }
+// A small ripple keeps the simplex's minimum off 0, where its relative
+// tolerance cannot be met.
+double ripple(int t) { return 1.0 + 0.01 * std::sin(1.3 * t); }
 double hugershoff(int t) { return 1.5 * std::pow(t, 0.5) * std::exp(-0.05 * t); }
 double generalexp(int t) { return 2.0 * t * std::exp(-0.05 * t); }
+double rippled_hugershoff(int t) { return hugershoff(t) * ripple(t); }
+double rippled_generalexp(int t) { return generalexp(t) * ripple(t); }
 
 // The least-squares line through f(1..n), by its closed form.
 double line_at(const Curve& f, int n, int t) {
@@ -59,6 +66,7 @@ struct FitCase {
   const char* name;
   int code;
   double (*curve)(int);
+  double (*truth)(int);  // what the fit follows when it is not the curve itself
   int codeafter;
   Expect expect;
   double tolerance;
@@ -66,26 +74,26 @@ struct FitCase {
 
 // Each code on a curve it fits exactly or with a known fall-back.
 const FitCase fitcases[] = {
-    {"SuperSmootherKeepsALine", -5, falling, -5, Expect::curve, 1e-4},
-    {"LowessKeepsALine", -4, falling, -4, Expect::curve, 1e-4},
-    {"RunningMediansOfAMonotoneCurve", -3, decay, -3, Expect::medians5, 1e-6},
-    {"AgeSplineFlattensARisingEnd", -2, rising, -2, Expect::first, 1e-4},
-    {"AgeSplineKeepsAFallingLine", -2, falling, -2, Expect::curve, 1e-4},
-    {"NegativeExponential", 1, decay, 1, Expect::curve, 2e-3},
-    {"NegativeExponentialOnARiseIsALine", 1, rising, 4, Expect::line, 1e-4},
-    {"NegativeExponentialTwo", 2, decay, 2, Expect::curve, 2e-3},
-    {"NegativeExponentialTwoOnARiseIsTheMean", 2, rising, 5, Expect::mean, 1e-5},
-    {"SimplexExponential", 3, decay, 3, Expect::curve, 2e-2},
-    {"SimplexExponentialOnARiseIsALine", 3, rising, 4, Expect::line, 1e-4},
-    {"Line", 4, decay, 4, Expect::line, 1e-4},
-    {"FallingLine", 5, decay, 5, Expect::line, 1e-4},
-    {"RisingLineIsTheMean", 5, rising, 6, Expect::mean, 1e-5},
-    {"MeanLine", 6, decay, 6, Expect::mean, 1e-5},
-    {"Hugershoff", 7, hugershoff, 7, Expect::curve, 2e-3},
-    {"GeneralExponential", 8, generalexp, 8, Expect::curve, 2e-3},
-    {"SplineOfYearsKeepsALine", 20, falling, 20, Expect::curve, 1e-4},
-    {"SplineOfPercentKeepsALine", -50, falling, -50, Expect::curve, 1e-4},
-    {"CodeWithoutAFitIsTheLine", 0, decay, 0, Expect::line, 1e-4},
+    {"SuperSmootherKeepsALine", -5, falling, nullptr, -5, Expect::curve, 1e-4},
+    {"LowessKeepsALine", -4, falling, nullptr, -4, Expect::curve, 1e-4},
+    {"RunningMediansOfAMonotoneCurve", -3, decay, nullptr, -3, Expect::medians5, 1e-6},
+    {"AgeSplineFlattensARisingEnd", -2, rising, nullptr, -2, Expect::first, 1e-4},
+    {"AgeSplineKeepsAFallingLine", -2, falling, nullptr, -2, Expect::curve, 1e-4},
+    {"NegativeExponential", 1, decay, nullptr, 1, Expect::curve, 2e-3},
+    {"NegativeExponentialOnARiseIsALine", 1, rising, nullptr, 4, Expect::line, 1e-4},
+    {"NegativeExponentialTwo", 2, decay, nullptr, 2, Expect::curve, 2e-3},
+    {"NegativeExponentialTwoOnARiseIsTheMean", 2, rising, nullptr, 5, Expect::mean, 1e-5},
+    {"SimplexExponential", 3, decay, nullptr, 3, Expect::curve, 2e-2},
+    {"SimplexExponentialOnARiseIsALine", 3, rising, nullptr, 4, Expect::line, 1e-4},
+    {"Line", 4, decay, nullptr, 4, Expect::line, 1e-4},
+    {"FallingLine", 5, decay, nullptr, 5, Expect::line, 1e-4},
+    {"RisingLineIsTheMean", 5, rising, nullptr, 6, Expect::mean, 1e-5},
+    {"MeanLine", 6, decay, nullptr, 6, Expect::mean, 1e-5},
+    {"Hugershoff", 7, rippled_hugershoff, hugershoff, 7, Expect::curve, 2e-2},
+    {"GeneralExponential", 8, rippled_generalexp, generalexp, 8, Expect::curve, 1e-2},
+    {"SplineOfYearsKeepsALine", 20, falling, nullptr, 20, Expect::curve, 1e-4},
+    {"SplineOfPercentKeepsALine", -50, falling, nullptr, -50, Expect::curve, 1e-4},
+    {"CodeWithoutAFitIsTheLine", 0, decay, nullptr, 0, Expect::line, 1e-4},
 };
 
 class Detrend2 : public ::testing::TestWithParam<FitCase> {};
@@ -97,11 +105,16 @@ TEST_P(Detrend2, FitsAndFallsBack) {
   for (int t = 1; t <= n; ++t) y[t - 1] = static_cast<float>(c.curve(t));
   int code = c.code, window = 6;
   float alpha = 0.0f;
+  std::istringstream in;
+  std::ostringstream out;
+  console_bind(in, out);
   detrend2(Vec<float>{y.data(), n}, Vec<float>{fit.data(), n}, n, n, Vec<float>{coef.data(), 7}, code, window,
            alpha, 10);
+  EXPECT_EQ(out.str(), "");  // no fit gave up on the way
   EXPECT_EQ(code, c.codeafter);
+  const Curve truth = c.truth != nullptr ? c.truth : c.curve;
   for (int t = 1; t <= n; ++t)
-    ASSERT_NEAR(fit[t - 1], expected_at(c.expect, c.curve, n, t), c.tolerance) << "point " << t;
+    ASSERT_NEAR(fit[t - 1], expected_at(c.expect, truth, n, t), c.tolerance) << "point " << t;
   if (c.code == -3) {
     EXPECT_EQ(window, 5);  // an even span is lowered by 1
   }
