@@ -168,6 +168,38 @@ TEST(GamoebaTest, ModelOneRecoversAnExponentialDecay) {
   EXPECT_FLOAT_EQ(ss, gamoff(view(best), fit.data)) << "the sum of squares of row 1";
 }
 
+// The simplex path on data no curve fits exactly, against an R transcription
+// of the search that rounds every simplex operation to single precision:
+// the same counted evaluations and the same fitted vertex.
+TEST(GamoebaTest, SearchPathMatchesAnIndependentTranscription) {
+  CapturedConsole con;
+  struct Case {
+    int model;
+    double (*f)(double);
+    std::vector<float> first;
+    int iter;
+    std::vector<double> vertex;
+    double ss;
+  } cases[] = {
+      {2, [](double t) { return 3.0 * (t + 2) * std::exp(-0.08 * (t + 2)) + 0.4 + 0.05 * std::sin(t * 1.7); },
+       {0, 0, 0, 0}, 307, {2.99824285507, -0.07994636893, 2.01056051254, 0.39659881592}, 0.0622019805},
+      {1, [](double t) { return 2.0 * std::exp(-0.05 * t) + 0.5 + 0.03 * std::cos(t * 2.2); },
+       {1, 0, 0}, 88, {2.63964295387, -0.02170228958, -0.38099011779}, 0.3583906591},
+  };
+  for (const Case& c : cases) {
+    Fit fit(c.model, 50, c.f);
+    for (std::size_t j = 0; j < c.first.size(); ++j) fit.s.p(1, static_cast<int>(j) + 1) = c.first[j];
+    std::vector<float> curve(50);
+    float ss = -1.0f;
+    gamoeba(fit.s, view(fit.work), fit.data, 50, view(curve), ss);
+    EXPECT_EQ(fit.s.iter, c.iter) << "model " << c.model;
+    for (std::size_t j = 0; j < c.vertex.size(); ++j)
+      EXPECT_NEAR(fit.s.p(1, static_cast<int>(j) + 1), c.vertex[j], 1e-7 * (1 + std::fabs(c.vertex[j])))
+          << "model " << c.model << " parameter " << j + 1;
+    EXPECT_NEAR(ss, c.ss, 1e-9) << "model " << c.model;
+  }
+}
+
 // Without data points every vertex value is 0: the simplex counts as
 // converged at once (its relative spread would be 0/0), no evaluation is
 // counted, and the best vertex (ties go to the later one, the last) is
