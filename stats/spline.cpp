@@ -10,22 +10,40 @@
 namespace {
 
 // Work storage of the band solver, one row per unknown u(1..m), m = n - 2.
-double prow[SPLINE_MXY];    // smoothing parameter of each row
-double l2[SPLINE_MXY];      // L(i, i-2)
-double l1[SPLINE_MXY];      // L(i, i-1)
-double dinv[SPLINE_MXY];    // 1 / L(i, i)
-double rhs[SPLINE_MXY];     // Q'y, then z, then u
-float fitted[SPLINE_MXY];   // the curve before it is handed out
-int rowstiff[SPLINE_MXY];   // stiffness of each row
+// The factor of the band is kept between calls: row i of L depends only on
+// rows 1..i of the matrix, that is on the stiffnesses of rows 1..i, so the
+// rows that a call shares with the last factorization (as every series of
+// an age-dependent spline does) are not factored again.
+double l2[SPLINE_MXY];       // L(i, i-2)
+double l1[SPLINE_MXY];       // L(i, i-1)
+double dinv[SPLINE_MXY];     // 1 / L(i, i)
+double diag[SPLINE_MXY];     // A(i, i), for the pivot test
+double pivot[SPLINE_MXY];    // the pivot s of the row, for the pivot test
+int factorstiff[SPLINE_MXY]; // the stiffness each factored row was factored with
+int factored = 0;            // rows 1..factored of l2, l1, dinv, diag, pivot are valid
+// Q'y, then z, then u, with two zeros on each side: u(k) is rhs[k + 1] and
+// u(k) = 0 outside 1..m.
+double rhs[SPLINE_MXY + 4];
+float fitted[SPLINE_MXY];    // the curve before it is handed out
+int rowstiff[SPLINE_MXY];    // stiffness of each row
 
 // The weights of the band that multiply p (R = tridiagonal(1, 4, 1) / 3).
 constexpr double RSUB = 0.33333333333333, RDIAG = 1.33333333333333;
 
+// Smoothing parameters of the stiffnesses below PTABLE, worked out once
+// (0 until then; the one stiffness whose parameter is 0, S = 1, costs a cosine).
+constexpr int PTABLE = 2 * SPLINE_MXY + 1;
+double ptable[PTABLE];
+
 // Smoothing parameter of stiffness S: 50 % amplitude at wavelength S.
 double smoothing_parameter(int S) {
   if (S < 1) S = 1;  // no wavelength below one year
+  double* known = S < PTABLE ? &ptable[S] : nullptr;
+  if (known && *known != 0.0) return *known;
   const double c = std::cos(2.0 * std::numbers::pi / S);
-  return 6.0 * (c - 1.0) * (c - 1.0) / (c + 2.0);
+  const double p = 6.0 * (c - 1.0) * (c - 1.0) / (c + 2.0);
+  if (known) *known = p;
+  return p;
 }
 
 // n above the work storage: the program cannot go on.
@@ -38,34 +56,49 @@ double smoothing_parameter(int S) {
 }
 
 // Band Cholesky of Q'Q + diag(p) R, row by row; false when a pivot is not
-// positive at the tolerance 1 / (16 m).
+// positive at the tolerance 1 / (16 m). Rows kept from the last
+// factorization are only tested against this tolerance.
 bool decompose(int m) {
   const double tol = 1.0 / (16.0 * m);
-  for (int i = 0; i < m; ++i) {
-    const double p = prow[i];
+  const int kept = factored < m ? factored : m;
+  int i = 0;
+  for (; i < kept && rowstiff[i] == factorstiff[i]; ++i)
+    if (diag[i] + tol * pivot[i] <= diag[i]) return false;
+  factored = i;
+  for (; i < m; ++i) {
+    const double p = smoothing_parameter(rowstiff[i]);
     const double a2 = i >= 2 ? 1.0 : 0.0, a1 = i >= 1 ? -4.0 + RSUB * p : 0.0, a0 = 6.0 + RDIAG * p;
     l2[i] = i >= 2 ? a2 * dinv[i - 2] : 0.0;
     l1[i] = i >= 1 ? (a1 - (i >= 2 ? l2[i] * l1[i - 1] : 0.0)) * dinv[i - 1] : 0.0;
     const double s = a0 - l2[i] * l2[i] - l1[i] * l1[i];
     if (a0 + tol * s <= a0) return false;
     dinv[i] = 1.0 / std::sqrt(s);
+    diag[i] = a0;
+    pivot[i] = s;
+    factorstiff[i] = rowstiff[i];
+    factored = i + 1;
   }
   return true;
 }
 
-// L z = r, then L' u = z, in place in rhs.
+// L z = r, then L' u = z, in place in rhs (row i of the band is rhs[i + 2]).
 void substitute(int m) {
-  for (int i = 0; i < m; ++i) {
-    double s = rhs[i];
-    if (i >= 1) s -= l1[i] * rhs[i - 1];
-    if (i >= 2) s -= l2[i] * rhs[i - 2];
-    rhs[i] = s * dinv[i];
+  double* x = rhs + 2;
+  x[0] = x[0] * dinv[0];
+  x[1] = (x[1] - l1[1] * x[0]) * dinv[1];
+  for (int i = 2; i < m; ++i) {
+    double s = x[i];
+    s -= l1[i] * x[i - 1];
+    s -= l2[i] * x[i - 2];
+    x[i] = s * dinv[i];
   }
-  for (int i = m - 1; i >= 0; --i) {
-    double s = rhs[i];
-    if (i + 1 < m) s -= l1[i + 1] * rhs[i + 1];
-    if (i + 2 < m) s -= l2[i + 2] * rhs[i + 2];
-    rhs[i] = s * dinv[i];
+  x[m - 1] = x[m - 1] * dinv[m - 1];
+  x[m - 2] = (x[m - 2] - l1[m - 1] * x[m - 1]) * dinv[m - 2];
+  for (int i = m - 3; i >= 0; --i) {
+    double s = x[i];
+    s -= l1[i + 1] * x[i + 1];
+    s -= l2[i + 2] * x[i + 2];
+    x[i] = s * dinv[i];
   }
 }
 
@@ -73,19 +106,17 @@ void substitute(int m) {
 // (Q'Q + p R) u = Q'y and returns y - Q u. A failure writes only curve(1).
 void solve(int n, Vec<float> y, Vec<float> curve) {
   const int m = n - 2;
-  for (int i = 0; i < m; ++i) {
-    prow[i] = smoothing_parameter(rowstiff[i]);
-    rhs[i] = static_cast<double>(y(i + 1)) - 2.0 * y(i + 2) + y(i + 3);
-  }
+  for (int i = 0; i < m; ++i) rhs[i + 2] = static_cast<double>(y(i + 1)) - 2.0 * y(i + 2) + y(i + 3);
   if (!decompose(m)) {
     say(">> SBR Spline: matrix not positive definite");
     curve(1) = SPLINE_FAILED;
     return;
   }
   substitute(m);
-  auto u = [m](int k) { return k >= 1 && k <= m ? rhs[k - 1] : 0.0; };
+  rhs[m + 2] = rhs[m + 3] = 0.0;
   for (int t = 1; t <= n; ++t) {
-    const double c = u(t - 2) - 2.0 * u(t - 1) + u(t);
+    // u(t - 2) - 2 u(t - 1) + u(t)
+    const double c = rhs[t - 1] - 2.0 * rhs[t] + rhs[t + 1];
     fitted[t - 1] = static_cast<float>(y(t) - c);
     if (!std::isfinite(fitted[t - 1])) {
       curve(1) = SPLINE_FAILED;
