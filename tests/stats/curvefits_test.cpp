@@ -113,25 +113,15 @@ struct CodeCase {
 
 std::vector<float> constant(int n, float v) { return std::vector<float>(n, v); }
 
-// A line with a wiggle, and its least-squares line worked out in double.
+// A line with a wiggle, and its least-squares line.
 std::vector<float> wiggly(int n) {
   std::vector<float> y(n);
   for (int t = 1; t <= n; ++t) y[t - 1] = 1.0f + 0.002f * t + 0.3f * std::sin(t / 9.0f);
   return y;
 }
-std::vector<float> least_squares_line(const std::vector<float>& y) {
-  const int n = static_cast<int>(y.size());
-  double st = 0, sy = 0, stt = 0, sty = 0;
-  for (int t = 1; t <= n; ++t) {
-    st += t;
-    sy += y[t - 1];
-    stt += static_cast<double>(t) * t;
-    sty += t * static_cast<double>(y[t - 1]);
-  }
-  const double b = (sty - st * sy / n) / (stt - st * st / n), a = sy / n - b * st / n;
-  std::vector<float> line(n);
-  for (int t = 1; t <= n; ++t) line[t - 1] = static_cast<float>(a + b * t);
-  return line;
+std::vector<float> fitted_line(const std::vector<float>& y) {
+  const std::vector<double> line = least_squares_line(y);
+  return std::vector<float>(line.begin(), line.end());
 }
 
 TEST(CurvefitsTest, CodesAndTheirFallBacks) {
@@ -154,7 +144,7 @@ TEST(CurvefitsTest, CodesAndTheirFallBacks) {
       {"-3: no fit, the mean", twelve, -3, 6, constant(12, 1.9833333f), 1e-6f},
       {"-10 of 5 values: 0 years is 1, the line", line(5, 2.0f, 0.5f), -10, -10, line(5, 2.0f, 0.5f), 1e-5f},
       {"-999999999 of 300 values: more years than an integer, the stiffest spline (the line)", wiggly(300),
-       -999999999, -999999999, least_squares_line(wiggly(300)), 1e-5f},
+       -999999999, -999999999, fitted_line(wiggly(300)), 1e-5f},
   };
   for (const CodeCase& c : cases) {
     CapturedConsole console;  // the exponential's messages

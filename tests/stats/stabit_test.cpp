@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "stats/spline.h"
+#include "tests/stats/views.h"
 
 namespace {
 
@@ -223,15 +224,8 @@ TEST(Stabit1, PercentStiffnessAndItsSpline) {
       spline(n, v(dev), v(want), p, 201);
       for (int i = 0; i < n; ++i) EXPECT_FLOAT_EQ(r.curve[i], want[i]) << "year " << i + 1;
     } else {
-      double st = 0, sd = 0, stt = 0, std_ = 0;
-      for (int i = 1; i <= n; ++i) {
-        st += i;
-        sd += dev[i - 1];
-        stt += static_cast<double>(i) * i;
-        std_ += i * static_cast<double>(dev[i - 1]);
-      }
-      const double b = (std_ - st * sd / n) / (stt - st * st / n), a = sd / n - b * st / n;
-      for (int i = 1; i <= n; ++i) EXPECT_NEAR(r.curve[i - 1], a + b * i, 1e-5) << "year " << i;
+      const std::vector<double> line = least_squares_line(dev);
+      for (int i = 0; i < n; ++i) EXPECT_NEAR(r.curve[i], line[i], 1e-5) << "year " << i + 1;
     }
     const Stats in = stats_of(input, depth, all), out = stats_of(r.stable, depth, all);
     EXPECT_NEAR(out.mean, in.mean, 1e-5) << c.percent;

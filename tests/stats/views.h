@@ -23,6 +23,22 @@ inline std::vector<float> y60() {
   return y;
 }
 
+// The least-squares line through y at positions 1..n, worked out in double.
+inline std::vector<double> least_squares_line(const std::vector<float>& y) {
+  const int n = static_cast<int>(y.size());
+  double st = 0, sy = 0, stt = 0, sty = 0;
+  for (int t = 1; t <= n; ++t) {
+    st += t;
+    sy += y[t - 1];
+    stt += static_cast<double>(t) * t;
+    sty += t * static_cast<double>(y[t - 1]);
+  }
+  const double b = (sty - st * sy / n) / (stt - st * st / n), a = sy / n - b * st / n;
+  std::vector<double> line(n);
+  for (int t = 1; t <= n; ++t) line[t - 1] = a + b * t;
+  return line;
+}
+
 // Console lines written while an object of this type lives.
 struct CapturedConsole {
   std::istringstream in{"\n\n"};
