@@ -39,11 +39,12 @@ void stringclean(std::string& text, int n) {
 }
 
 bool menu_number(std::string answer, int& value) {
-  std::string layout;
-  intfrm(answer, layout);
-  // The layout "(iN)" reads the first N characters, N the non-blank count;
+  // The layout "(iN)" reads the first N characters, N the non-blank count of
+  // the answer as typed (justifying may leave fewer of them in the first N);
   // "(i0)" reads no field at all and the read fails.
   std::size_t N = static_cast<std::size_t>(std::count_if(answer.begin(), answer.end(), [](char c) { return c != ' '; }));
+  std::string layout;
+  intfrm(answer, layout);
   if (N == 0) return false;
   long long v;
   if (!read_int_field(std::string_view(answer).substr(0, N), v) || v < -2147483647LL || v > 2147483647LL) return false;
