@@ -43,7 +43,7 @@ std::string offset_file_name(const std::string& datafile) {
     say_empty();
     say_empty();
     say(TEN + "File > " + answer.substr(0, 25) + " < not found");
-    pause("          Hit return to enter a new file name or / to quit program.");
+    pause("         Hit return to enter a new file name or / to quit program.");
   }
 }
 
@@ -71,7 +71,7 @@ void reading_method(std::string& layouttext, int& nheader) {
     }
     say_empty();
     say(TEN + "Please enter 1 or 2 ");
-    pause("          Hit RETURN and try again.");
+    pause("         Hit RETURN and try again.");
   }
 }
 

@@ -109,8 +109,8 @@ TEST(PithyTest, MissingFileIsAskedAgain) {
   d.dir.write("p.txt", "  42\n");
   d.run("T\na_very_long_pith_offset_file_name.txt\n\nnone.txt\n\np.txt\n1\n0\n");
   // the name cut to 25 characters, or blank-padded to them
-  EXPECT_TRUE(d.said("==> \n\n" + TEN + "File > a_very_long_pith_offset_f < not found\n"
-                     "           Hit return to enter a new file name or / to quit program.\n"));
+  EXPECT_TRUE(d.said("==> \n\n" + TEN + "File > a_very_long_pith_offset_f < not found\n" +
+                     TEN + "Hit return to enter a new file name or / to quit program.\n"));
   EXPECT_TRUE(d.said(TEN + "File > none.txt                  < not found\n"));
   EXPECT_EQ(d.offsets[0], 42);
 }
@@ -119,7 +119,7 @@ TEST(PithyTest, UnknownMethodShowsItsNote) {
   Dialogue d;
   d.dir.write("p.txt", "1\n");
   d.run("T\np.txt\n5\n0\n\n1\n0\n");
-  EXPECT_TRUE(d.said("\n" + TEN + "Please enter 1 or 2 \n           Hit RETURN and try again.\n"));
+  EXPECT_TRUE(d.said("\n" + TEN + "Please enter 1 or 2 \n" + TEN + "Hit RETURN and try again.\n"));
 }
 
 // An unreadable line, a short header or a layout that is no layout: the
