@@ -80,6 +80,10 @@ std::vector<float> wavy(int n, int i) {
   return v;
 }
 
+double common_signal(int year) {
+  return 1.0 + 0.25 * std::sin(2 * M_PI * (year - 1800) / 70.0) + 0.1 * std::sin(2 * M_PI * (year - 1800) / 11.0);
+}
+
 void load_rwl(EngineData& e, const std::string& path) {
   std::FILE* f = open_read(path);
   std::vector<float> buffer(6000);

@@ -39,6 +39,9 @@ struct EngineData {
 // Measurements that vary without a trend: a level, a wave and a ripple.
 std::vector<float> wavy(int n, int i);
 
+// A common signal of the years around 1 with a 70-year and an 11-year wave.
+double common_signal(int year);
+
 // Reads every series of a decadal ring-width file into the data set.
 void load_rwl(EngineData& e, const std::string& path);
 

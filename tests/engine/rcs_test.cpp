@@ -217,10 +217,6 @@ TEST(Rcurve, TruncationFitsTheFirstPointsAndHoldsTheLast) {
 
 namespace {
 
-double signal(int year) {
-  return 1.0 + 0.25 * std::sin(2 * M_PI * (year - 1800) / 70.0) + 0.1 * std::sin(2 * M_PI * (year - 1800) / 11.0);
-}
-
 // The age curve of every series: a negative exponential of biological age.
 double agecurve(int age) { return 0.4 + 1.6 * std::exp(-0.025 * age); }
 
@@ -233,7 +229,7 @@ void age_signal_series(EngineData& e) {
   for (int i = 0; i < 12; ++i) {
     std::vector<float> v;
     for (int year = spans[i][0]; year <= spans[i][1]; ++year)
-      v.push_back(static_cast<float>(agecurve(offsets[i] + year - spans[i][0] + 1) * signal(year)));
+      v.push_back(static_cast<float>(agecurve(offsets[i] + year - spans[i][0] + 1) * common_signal(year)));
     e.add_series("R" + std::to_string(i), spans[i][0], v);
     e.pith[i] = offsets[i];
   }
@@ -287,12 +283,12 @@ TEST(RegionalCurvePass, RecoversTheAgeCurveAndTheSignal) {
   };
   EXPECT_LT(range_of_ratio([&](int b) { return st.RC(b); }, agecurve, st.minpith + 1, st.nbio), 5e-4);
   EXPECT_LT(range_of_ratio([&](int b) { return st.fRC(b); }, agecurve, st.minpith + 1, st.nbio), 5e-4);
-  EXPECT_LT(range_of_ratio([&](int t) { return e.res.sfchron(t, 1); }, [&](int t) { return signal(e.IFY() + t - 1); },
+  EXPECT_LT(range_of_ratio([&](int t) { return e.res.sfchron(t, 1); }, [&](int t) { return common_signal(e.IFY() + t - 1); },
                            1, e.NYR()),
             5e-4);
   // (The initial regional curve averages the signal into it unevenly.)
   EXPECT_GT(range_of_ratio([&](int t) { return e.res.firststdchron(t, 1); },
-                           [&](int t) { return signal(e.IFY() + t - 1); }, 1, e.NYR()),
+                           [&](int t) { return common_signal(e.IFY() + t - 1); }, 1, e.NYR()),
             1e-2);
   // The regional-curve file: every stored fit, the initial one first.
   const int fits = e.res.sfiter + 1;

@@ -33,10 +33,6 @@ std::vector<float> yearly_mean(EngineData& e, float (*f)(float x, float seriesme
   return sum;
 }
 
-double signal(int year) {
-  return 1.0 + 0.25 * std::sin(2 * M_PI * (year - 1800) / 70.0) + 0.1 * std::sin(2 * M_PI * (year - 1800) / 11.0);
-}
-
 // The text in columns 1 to 66, the number right-aligned in 67 to 69.
 std::string at_column_text(const std::string& text, int k) {
   std::string n = std::to_string(k);
@@ -114,7 +110,7 @@ void common_signal_series(EngineData& e) {
                             {1811, 1980}, {1831, 1970}, {1851, 1980}, {1871, 1940}, {1901, 1980}, {1921, 1975}};
   for (int i = 0; i < 12; ++i) {
     std::vector<float> v;
-    for (int year = spans[i][0]; year <= spans[i][1]; ++year) v.push_back(static_cast<float>((0.5 + 0.2 * i) * signal(year)));
+    for (int year = spans[i][0]; year <= spans[i][1]; ++year) v.push_back(static_cast<float>((0.5 + 0.2 * i) * common_signal(year)));
     e.add_series("G" + std::to_string(i), spans[i][0], v);
   }
   e.finish();
@@ -140,7 +136,7 @@ TEST(Sigfree, SignalFreeChronologyRecoversTheCommonSignal) {
   auto ratio_range = [&](Mat<float> chron) {
     double lo = 1e9, hi = -1e9;
     for (int t = 1; t <= e.NYR(); ++t) {
-      double r = chron(t, 1) / signal(e.IFY() + t - 1);
+      double r = chron(t, 1) / common_signal(e.IFY() + t - 1);
       lo = std::min(lo, r), hi = std::max(hi, r);
     }
     return hi - lo;
