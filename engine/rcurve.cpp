@@ -1,8 +1,9 @@
 // The regional curve: every ring averaged by biological age, the mean curve
 // fitted from the youngest age that exists.
+#include "engine/rcurve.h"
+
 #include <algorithm>
 
-#include "engine/rcurve.h"
 #include "series/store.h"
 
 namespace {

@@ -16,11 +16,11 @@ struct RcurveArgs {
   int truncage = 0;     // 0, or the number of points of the shifted curve the fit is estimated from
   int splinestart = 0;  // start stiffness of the age-dependent spline (code -2)
   // out, by biological age (missing outside minpith + 1 .. nbio)
-  Vec<float> RC;        // mean measurement of every age
-  Vec<float> fRC;       // its fit
-  Vec<float> coef;      // 7 fitted coefficients
-  int nbio = 0;         // the last biological age
-  int minpith = 0;      // the smallest pith offset (0 without pithflag)
+  Vec<float> RC;    // mean measurement of every age
+  Vec<float> fRC;   // its fit
+  Vec<float> coef;  // 7 fitted coefficients
+  int nbio = 0;     // the last biological age
+  int minpith = 0;  // the smallest pith offset (0 without pithflag)
 };
 
 // Averages the rings by biological age and fits the curve from the age

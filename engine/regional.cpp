@@ -72,9 +72,7 @@ void regional_fit(Pass& p, Mat<float> widths, int& code) {
   store_fit(st);
 }
 
-void show_fit(Pass& p, std::string_view title) {
-  plt1(p.st.RC, p.st.fRC, 1, p.st.nbio, MISSING, title, p.st.minpith);
-}
+void show_fit(Pass& p, std::string_view title) { plt1(p.st.RC, p.st.fRC, 1, p.st.nbio, MISSING, title, p.st.minpith); }
 
 // The warning for a fit that reaches 0 or below, at its youngest such age;
 // it waits for the user with plotting on or off.

@@ -53,11 +53,16 @@ enum class Expect { curve, line, mean, first, medians5 };
 
 double expected_at(Expect e, const Curve& f, int n, int t) {
   switch (e) {
-    case Expect::curve: return f(t);
-    case Expect::line: return line_at(f, n, t);
-    case Expect::mean: return mean_at(f, n);
-    case Expect::first: return f(1);
-    case Expect::medians5: return f(std::clamp(t, 3, n - 2));
+    case Expect::curve:
+      return f(t);
+    case Expect::line:
+      return line_at(f, n, t);
+    case Expect::mean:
+      return mean_at(f, n);
+    case Expect::first:
+      return f(1);
+    case Expect::medians5:
+      return f(std::clamp(t, 3, n - 2));
   }
   return 0;
 }
@@ -108,8 +113,8 @@ TEST_P(Detrend2, FitsAndFallsBack) {
   std::istringstream in;
   std::ostringstream out;
   console_bind(in, out);
-  detrend2(Vec<float>{y.data(), n}, Vec<float>{fit.data(), n}, n, n, Vec<float>{coef.data(), 7}, code, window,
-           alpha, 10);
+  detrend2(Vec<float>{y.data(), n}, Vec<float>{fit.data(), n}, n, n, Vec<float>{coef.data(), 7}, code, window, alpha,
+           10);
   EXPECT_EQ(out.str(), "");  // no fit gave up on the way
   EXPECT_EQ(code, c.codeafter);
   const Curve truth = c.truth != nullptr ? c.truth : c.curve;
@@ -271,7 +276,8 @@ TEST(RegionalCurvePass, RecoversTheAgeCurveAndTheSignal) {
   EXPECT_EQ(run.console.find("Different RCS"), std::string::npos);  // no questions with plotting off
   PassState& st = pass_state(TEST_YEARS, TEST_SERIES);
   int oldest = 0;
-  for (std::size_t i = 0; i < e.saved.size(); ++i) oldest = std::max(oldest, e.pith[i] + static_cast<int>(e.saved[i].size()));
+  for (std::size_t i = 0; i < e.saved.size(); ++i)
+    oldest = std::max(oldest, e.pith[i] + static_cast<int>(e.saved[i].size()));
   EXPECT_EQ(st.minpith, 2);
   EXPECT_EQ(st.nbio, oldest);
   // The signal-free regional curve is the age curve times one constant,
@@ -283,8 +289,8 @@ TEST(RegionalCurvePass, RecoversTheAgeCurveAndTheSignal) {
   };
   EXPECT_LT(range_of_ratio([&](int b) { return st.RC(b); }, agecurve, st.minpith + 1, st.nbio), 5e-4);
   EXPECT_LT(range_of_ratio([&](int b) { return st.fRC(b); }, agecurve, st.minpith + 1, st.nbio), 5e-4);
-  EXPECT_LT(range_of_ratio([&](int t) { return e.res.sfchron(t, 1); }, [&](int t) { return common_signal(e.IFY() + t - 1); },
-                           1, e.NYR()),
+  EXPECT_LT(range_of_ratio([&](int t) { return e.res.sfchron(t, 1); },
+                           [&](int t) { return common_signal(e.IFY() + t - 1); }, 1, e.NYR()),
             5e-4);
   // (The initial regional curve averages the signal into it unevenly.)
   EXPECT_GT(range_of_ratio([&](int t) { return e.res.firststdchron(t, 1); },
