@@ -91,12 +91,14 @@ void sorted_deviations(Vec<float> x, int n, float M, Vec<float> dev) {
   }
 }
 
-// One pass of Tukey's biweight from location T with the scale cmad:
-// returns the new location and the scale estimate; with weights given, the
-// weight of each value in this pass.
+// One pass of Tukey's biweight from location T with the scale cmad: the
+// new location; the last pass also gives the scale estimate and the weight
+// of each value (the earlier passes' scale is not used, so they leave its
+// sums out).
 struct BiweightPass {
   double T, s;
 };
+template <bool LAST>
 BiweightPass biweight_pass(Vec<float> x, int n, double T, double cmad, float* weights) {
   double S1 = 0.0, S2 = 0.0, S3 = 0.0, S4 = 0.0;
   for (int j = 1; j <= n; ++j) {
@@ -106,14 +108,19 @@ BiweightPass biweight_pass(Vec<float> x, int n, double T, double cmad, float* we
     if (std::fabs(u) < 1.0) {
       const double w1 = 1.0 - u * u;
       wj = w1 * w1;
-      S1 += d * d * wj * wj;
-      S2 += (1.0 - 5.0 * u * u) * w1;
+      if constexpr (LAST) {
+        S1 += d * d * wj * wj;
+        S2 += (1.0 - 5.0 * u * u) * w1;
+      }
       S3 += d * wj;
       S4 += wj;
     }
-    if (weights) weights[j - 1] = static_cast<float>(wj);
+    if constexpr (LAST) weights[j - 1] = static_cast<float>(wj);
   }
-  return {T + S3 / S4, (n / std::sqrt(n - 1.0)) * std::sqrt(S1) / std::fabs(S2)};
+  if constexpr (LAST)
+    return {T + S3 / S4, (n / std::sqrt(n - 1.0)) * std::sqrt(S1) / std::fabs(S2)};
+  else
+    return {T + S3 / S4, 0.0};
 }
 
 // The order statistic of level k of an ascending x(1..n) with its summary.
@@ -193,6 +200,19 @@ void fill(Vec<float> v, int n, float value) {
   end_run(1);
 }
 
+// True when x(1..n) has only one ascending order, whatever sort makes it:
+// no NaN, and no zeros of both signs (the only distinct values that compare
+// equal).
+bool one_ascending_order(Vec<float> x, int n) {
+  bool plus = false, minus = false;
+  for (int j = 1; j <= n; ++j) {
+    const float v = x(j);
+    if (v != v) return false;
+    if (v == 0.0f) (std::signbit(v) ? minus : plus) = true;
+  }
+  return !(plus && minus);
+}
+
 }  // namespace
 
 void robsum(Mat<float> x, Mat<float> biwtable, int nyears, int ns, Vec<float> mean, Vec<float> spread,
@@ -264,7 +284,8 @@ void biwgt(Vec<float> x, Vec<float> work, int n, int option, float& mean, float&
     // four passes with the scale 7.5 MAD fixed, the last one giving the weights
     const double cmad = 7.5 * mad;
     BiweightPass b{median, 0.0};
-    for (int pass = 1; pass <= 4; ++pass) b = biweight_pass(x, n, b.T, cmad, pass == 4 ? weights.p : nullptr);
+    for (int pass = 1; pass <= 3; ++pass) b = biweight_pass<false>(x, n, b.T, cmad, nullptr);
+    b = biweight_pass<true>(x, n, b.T, cmad, weights.p);
     mean = static_cast<float>(b.T);
     spread = static_cast<float>(b.s);
     if (spread > 0.0f) efficiency = static_cast<float>(v / (b.s * b.s));
@@ -340,6 +361,14 @@ void mfs(Vec<float> x, int n, float& median, float& uhinge, float& lhinge, float
 }
 
 void qcksrt(int n, Vec<float> x) {
+  if (n <= 1) return;
+  // Where the order is unique an introsort gives the very same vector,
+  // faster; NaNs and mixed zeros keep the pivot sequence below, which fixes
+  // where each of them ends up.
+  if (one_ascending_order(x, n)) {
+    std::sort(&x(1), &x(n) + 1);
+    return;
+  }
   // The state f stays an integer below 7875, so f 211 + 1663 is exact in
   // single precision and the integer remainder is the same.
   constexpr float FMI = 1.2698413e-4f;
