@@ -150,8 +150,9 @@ void save_widths(Storage& storage) {
   }
 }
 
-// A truncation that leaves a series too short to detrend ends the run; the
-// series cut before it are not restored.
+// A truncation that leaves a series too short to detrend ends the run as a
+// failure (status 1: the data set was not processed); the series cut before
+// it are not restored.
 [[noreturn]] void too_short(const SeriesSet& s, int i, const char* which, int Y, int count) {
   say_empty();
   say(" Series  " + fmt_a(s.seriesid(i), 8) + which + fmt_i(Y, 4) + " only leaves " + fmt_i(count, 4) +
@@ -162,7 +163,7 @@ void save_widths(Storage& storage) {
   say(" these series from further analysis if you want to truncate.");
   console_flush();
   std::fputs(" Review your truncation choice!\n", stderr);
-  end_run(0);
+  end_run(1);
 }
 
 // Cuts every series that starts before Y (`before`) or ends after it to Y.

@@ -228,8 +228,11 @@ TEST(SelectionProgramTest, CommonPeriodEndingBeforeItsStartIsAskedAgain) {
 
 TEST(SelectionProgramTest, TruncationLeavingTooFewValuesEndsTheRun) {
   Ca533 run;
-  ProgramRun r = run_orvalo(run.dir, TO_MENU + "5\n1975\n");
-  EXPECT_EQ(r.status, 0);
+  // Surplus answers: the run must end at the truncation, not at the end of
+  // the input. An end that reports an error has status 1.
+  ProgramRun r = run_orvalo(run.dir, TO_MENU + "5\n1975\n" + std::string(20, '\n'));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_FALSE(has(r.output, "End of console input"));
   EXPECT_TRUE(has(r.output, "\n Series  CAM011    truncation before 1975 only leaves    9  values for analysis.\n"
                             "\n Please evaluate your truncation choice and see if it is\n"
                             " appropriate for your data. You might want to consider deleting\n"
