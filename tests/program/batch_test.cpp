@@ -1,11 +1,10 @@
 // The frame of a run: banner, list-file dialogue, the ends of the run.
 #include <gtest/gtest.h>
 
+#include "tests/program/search.h"
 #include "tests/support/program.h"
 
 namespace {
-
-std::string pad(const std::string& s, std::size_t n) { return s + std::string(n - s.size(), ' '); }
 
 const char* const BANNER[] = {
     "",
@@ -104,6 +103,67 @@ TEST(BatchTest, EndOfInputAtTheListPromptEndsWithStatusOne) {
   EXPECT_EQ(run.status, 1);
   ProgramRun again = run_orvalo(dir, "missing.lst\n", 20);
   EXPECT_EQ(again.status, 1);
+}
+
+// Two data sets of ca533.rwl cut to its one series of 1300 rings or more,
+// which the engine refuses: no plots, but every question after a data set.
+// Data set 1 answers the pause, the input-format menu, the radial-growth,
+// index and selection questions and seven detrending options with their
+// defaults; data set 2 is asked the pause only with plotting on, the
+// selection value, and the curve fit with its two spline questions unless it
+// is detrended the same way.
+TEST(BatchTest, QuestionsAfterADataSet) {
+  const std::string stars = " " + std::string(50, '*');
+  const std::string same_way = "\n" + stars + "\n\n Detrend the next data set in the same way?\n"
+                               " => BE SURE TO PROCEED IN THE WAY YOU WANT!\n" +
+                               pad(" This is your default now. So, Yes or No? <Y>/N", 49) + "==> \n" + stars + "\n";
+  const std::string same = "\n Same signal free curve fit option used next:     8\n\n" + stars + "\n";
+  const std::string different = "\n Different signal free curve fit option used next\n\n" + stars + "\n";
+  const std::string plotting_off = "\n Turn Plotting OFF?\n [1] = NO\n [2] = YES ==>  \n";
+  const std::string end = "\n Normal termination of program Orvalo_OrvaloBatch    \n\n Hit RETURN to Quit";
+  const std::string refused = " This data set cannot be standardized: it holds fewer than two series.\n";
+  struct Case {
+    const char* sameway;   // the answer after data set 1
+    const char* plotting;  // the answer to "Turn Plotting OFF?"
+    std::string message;   // what the answer shows
+    bool plots_on;         // plotting stays on
+    bool menu;             // data set 2 gets the curve-fit menu
+  };
+  const Case cases[] = {
+      {"", "2", same, false, false},      // an empty answer means yes
+      {"n", "1", different, true, true},  // plotting stays on: data set 2 is asked again
+      {"x", "0", "", false, true},        // no message; the standing answer shows nothing later
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("same way \"") + c.sameway + "\", plotting " + c.plotting);
+    TempDir dir;
+    dir.copy_data("ca533.rwl");
+    dir.write("list.lst", "ca533.rwl\nca533.rwl\n");
+    std::string input = "list.lst\n\n\n\nR\n2\n1300\n" + std::string(7, '\n') + c.sameway + "\n" + c.plotting + "\n";
+    if (c.plots_on) input += "\n";
+    input += "1300\n";
+    if (c.menu) input += "\n\n\n";
+    if (c.plots_on) input += "\n";
+    ProgramRun run = run_orvalo(dir, input + "\n");
+    EXPECT_EQ(run.status, 0) << run.output;
+    const std::string& out = run.output;
+    const std::size_t second = out.find(" Data set number   2 being processed: ");
+    ASSERT_NE(second, std::string::npos) << out;
+    // After data set 1: the question, the message of the answer, the
+    // plotting question, then the banner of data set 2.
+    const std::string after1 = same_way + c.message + plotting_off + stars + "\n\n";
+    ASSERT_GE(second, after1.size());
+    EXPECT_EQ(out.substr(second - after1.size(), after1.size()), after1);
+    EXPECT_TRUE(out.compare(second - after1.size() - refused.size(), refused.size(), refused) == 0);
+    const std::string later = out.substr(second);
+    EXPECT_EQ(has(later, " Hit <RET> to continue and signal free your heart away"), c.plots_on);
+    EXPECT_EQ(has(later, " General Curve fit options:"), c.menu);
+    EXPECT_FALSE(has(later, " Turn Plotting OFF?"));
+    // After data set 2: with plotting on the question again (answered
+    // empty), with plotting off the standing answer's message; then the end.
+    const std::string tail = later.substr(later.rfind(refused) + refused.size());
+    EXPECT_EQ(tail, (c.plots_on ? same_way + same : c.message) + end);
+  }
 }
 
 TEST(BatchTest, OutputFilesHoldOnlyThisRun) {
