@@ -5,9 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
+#include "plots/linguine2.h"
 #include "plots/plot1.h"
+#include "plots/plt2.h"
+#include "plots/plt6.h"
+#include "plots/scatplt.h"
+#include "plots/spaghetti.h"
 #include "tests/plots/console_feed.h"
 #include "tests/plots/drawing.h"
 #include "tests/support/dismisser.h"
@@ -17,6 +23,9 @@ namespace {
 const std::string I15(15, ' ');
 const std::string PROMPT = I15 + " enter option number > ";
 const std::string UNKNOWN = "\n" + std::string(13, ' ') + "unknown option re-enter a valid request\n";
+const std::string SAVE_NOTE = "\n" + I15 + "NOTE: The image file you are about to create is PostScript. \n" + I15 +
+                              "To make this readily apparent to your OS we recommend adding\n" + I15 +
+                              "the extension .ps to the file name.\n" + I15 + "Enter plot file name > ";
 const std::string NAME_ERROR = "\n" + I15 + "Error reading plot file name\n" + I15 +
                                "Try again and do not forget to append\n" + I15 + "the extension .ps\n";
 
@@ -73,10 +82,14 @@ const MenuCase CASES[] = {
     {"empty answer leaves", "\n", 1, 1, {}},
     {"c leaves", "c\n", 1, 1, {}},
     {"n leaves like c", "n\n", 1, 1, {}},
-    {"s saves without a window", "s\n@\nc\n", 1, 2,
-     {"\n" + I15 + "NOTE: The image file you are about to create is PostScript. \n" + I15 +
-      "To make this readily apparent to your OS we recommend adding\n" + I15 + "the extension .ps to the file name.\n" +
-      I15 + "Enter plot file name > "}},
+    {"C leaves", "C\n", 1, 1, {}},
+    {"Y leaves", "Y\n", 1, 1, {}},
+    {"y leaves", "y\n", 1, 1, {}},
+    {"N leaves", "N\n", 1, 1, {}},
+    {"a letter with more after it is unknown", "cx\nc\n", 1, 2, {UNKNOWN}},
+    {"s saves without a window", "s\n@\nc\n", 1, 2, {SAVE_NOTE}},
+    {"S saves too", "S\n@\nc\n", 1, 2, {SAVE_NOTE}},
+    {"blanks in the number are ignored", " 5\n3\nc\n", 1, 2, {"select new curve color: [0-15] : "}},
     {"sa is not a save", "sa\nc\n", 1, 2, {UNKNOWN}},
     {"100 is option 10", "100\n0.5\nc\n", 1, 2, {"change y axis major tics from: "}},
     {"-1 is unknown", "-1\nc\n", 1, 2, {UNKNOWN}},
@@ -84,6 +97,9 @@ const MenuCase CASES[] = {
     {"22 stores a value", "22\n5\n22\nx\nc\n", 1, 3,
      {"\n" + I15 + "change z2 axis max value from:    0.000\n" + std::string(13, ' ') + "to > ",
       "change z2 axis max value from:    5.000\n"}},
+    {"23 stores a value", "23\n-2.5\n23\nx\nc\n", 1, 3,
+     {"\n" + I15 + "change z2 axis min. value from:    0.000\n" + std::string(13, ' ') + "to > ",
+      "change z2 axis min. value from:   -2.500\n"}},
     {"99 resets and redraws", "99\nc\n", 2, 2, {}},
     {"0 replots", "0\nc\n", 2, 2, {}},
     {"0 after a save opens the window again", "s\n@\n0\nc\n", 2, 3, {}},
@@ -106,6 +122,56 @@ TEST_F(MenuTest, Answers) {
     if (c.menus == 1) {
       EXPECT_EQ(out.find(UNKNOWN), std::string::npos);
     }
+  }
+}
+
+// Lines 6 to 9 of the box (the lines of options 4 to 7) of the screens
+// besides plot1, and which of them offer options 22 and 23.
+TEST_F(MenuTest, EachScreensOptionLinesAndExtraOptions) {
+  const std::vector<std::string> CURVE_COLOR = {
+      "| line color         [4]  min. x          [15] |", "| curve color        [5]  max. y          [16] |",
+      "| line style         [-]  min. y          [17] |", "| curve width        [-]  max. z           [-] |"};
+  const std::vector<std::string> TOP_BOTTOM = {
+      "| line color(top)    [4]  min. x          [15] |", "| line color(bottom) [5]  max. y          [16] |",
+      "| line style         [-]  min. y          [17] |", "| curve width        [-]  max. z           [-] |"};
+  // two series of ten years, 1901-1910; a spectrum of five frequencies
+  std::vector<float> m(20, 1.0f), none(10, NO_CURVE), one(1, 1.0f);
+  std::vector<int> years{1901, 1901, 1901, 1910, 1910, 1910, 10, 10, 10}, npoints{3};
+  std::vector<float> spectra{0.0f, 0.1f, 0.2f, 0.3f, 0.4f, 1, 2, 3, 4, 5, 5, 4, 3, 2, 1};
+  Mat<float> set{m.data(), 10, 2};
+  Mat<int> table{years.data(), 3, 3};
+  PlotTexts texts{"Year", "Index", "Box", "", ""};
+  struct Case {
+    const char* name;
+    std::function<void()> draw;
+    const std::vector<std::string>& lines;
+    bool z2;
+  };
+  const Case cases[] = {
+      {"spaghetti", [&] { spaghetti(set, Vec<float>{none.data(), 10}, 10, 2, 1901, texts, 0); }, CURVE_COLOR, false},
+      {"linguine2", [&] { linguine2(set, set, Vec<float>{none.data(), 10}, 2, table, texts); }, CURVE_COLOR, false},
+      {"plt2", [&] { plt2(set, 2, table, -999.0f, ""); }, TOP_BOTTOM, true},
+      {"plt6", [&] { plt6(Mat<float>{spectra.data(), 5, 3}, 5, "RAW", "STD"); }, CURVE_COLOR, false},
+      {"scatplt",
+       [&] {
+         scatplt(Mat<float>{m.data(), 3, 1}, Mat<float>{spectra.data() + 5, 3, 1}, Vec<float>{one.data(), 1},
+                 Vec<float>{one.data(), 1}, Vec<int>{npoints.data(), 1}, 1, 0.5f, 1.0f, 1.0f);
+       },
+       CURVE_COLOR, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ConsoleFeed feed(c.z2 ? "22\n5\n23\n6\nc\n" : "22\n23\nc\n");
+    c.draw();
+    std::string out = feed.out.str();
+    std::string lines;
+    for (const std::string& line : c.lines) lines += I15 + line + "\n";
+    lines += I15 + "| major ticks x      [8]  min. z           [-] |\n";
+    // the box after lines 1 to 5, once per menu: three menus
+    EXPECT_EQ(count(out, I15 + "| text color         [-]  max. x          [14] |\n" + lines), 3);
+    EXPECT_EQ(count(out, "change z2 axis max value from: "), c.z2 ? 1 : 0);
+    EXPECT_EQ(count(out, "change z2 axis min. value from: "), c.z2 ? 1 : 0);
+    EXPECT_EQ(count(out, UNKNOWN), c.z2 ? 0 : 2);
   }
 }
 

@@ -73,6 +73,21 @@ TEST_F(ScreenTest, Plot1PensTextsAndTheEpsLine) {
   EXPECT_TRUE(shows(out, limit("x axis max", "1922.500")));
 }
 
+TEST_F(ScreenTest, Plot1Option6IsTheFirstCurvesWidthAndTheEpsLinesStyle) {
+  auto a = series(20, 0.4f, 0.01f), b = series(20, 0.45f, 0.01f), eps = std::vector<float>(20, 0.85f);
+  PlotTexts t{"Year", "Rbar and EPS", "Running statistics", "", ""};
+  // continuous after the reset: the EPS line is one polyline of 20 points
+  draw([&] { plot1(view(a), view(b), 20, 1901, t, view(eps), 2); });
+  EXPECT_EQ(saved().lines_of(pen_of(BLACK, 2), 2).size(), 1u);
+  // line style 3 (dashes): the first curve three wide, the EPS line in pieces
+  draw([&] { plot1(view(a), view(b), 20, 1901, t, view(eps), 2); }, "6\n3\n");
+  PsPlot ps = saved();
+  EXPECT_EQ(ps.drawn(pen_of(RED, 3)), 19);
+  EXPECT_EQ(ps.drawn(pen_of(RED, 1)), 0);
+  EXPECT_GT(ps.lines_of(pen_of(BLACK, 2), 2).size(), 1u);
+  EXPECT_EQ(ps.drawn(pen_of(BLUE, 2)), 19);  // the second curve keeps width 2
+}
+
 TEST_F(ScreenTest, Plot1YRanges) {
   struct Case {
     const char* name;
