@@ -408,3 +408,51 @@ TEST(RegionalCurvePass, DialogueAsksForAnotherCurveThenTruncatesIt) {
   ASSERT_GT(lines.size(), 100u);
   for (int b = 3; b <= 100; ++b) EXPECT_EQ(lines[b].substr(16, 8), field(m40)) << "age " << b;
 }
+
+TEST(RegionalCurvePass, RefitsFromIterationFive) {
+  // The mean line converges in iteration 6 here (its unweighted median
+  // change falls from 7e-7 to 8e-8). With refits each of the 12 series
+  // refits the regional curve in iterations 5 and 6 after the iteration's
+  // own fit; every fit is stored.
+  const struct {
+    char fitlock;
+    int fits;
+  } cases[] = {{'n', 1 + 6 + 2 * 12}, {'y', 1 + 6}};
+  for (const auto& c : cases) {
+    EngineData e;
+    age_signal_series(e);
+    e.opt.fitopt = 6;
+    e.opt.meantype = 1;
+    e.opt.fitlock = c.fitlock;
+    e.opt.cvthreshold = 3e-7f;
+    TempDir dir;
+    run_pass(e, dir);
+    ASSERT_EQ(e.res.sfiter, 6);
+    PassState& st = pass_state(TEST_YEARS, TEST_SERIES);
+    EXPECT_EQ(st.rcfits, c.fits) << c.fitlock;
+    EXPECT_EQ(fitcode(st, 3, 6), 6);
+  }
+}
+
+TEST(RegionalCurvePass, RefitsFillTheHistoryToItsEnd) {
+  // The mean line never stops (a threshold below 0): from iteration 12 on
+  // the fits find no free slot and are not kept.
+  EngineData e;
+  age_signal_series(e);
+  e.opt.fitopt = 6;
+  e.opt.meantype = 1;
+  e.opt.cvthreshold = -1.0f;
+  TempDir dir;
+  run_pass(e, dir);
+  ASSERT_EQ(e.res.sfiter, 100);
+  PassState& st = pass_state(TEST_YEARS, TEST_SERIES);
+  EXPECT_EQ(st.rcfits, 100);
+  std::vector<std::string> lines = lines_of(dir.read("site_RCScurves.txt"));
+  ASSERT_EQ(static_cast<int>(lines.size()), st.nbio + 1);
+  EXPECT_EQ(lines[0].size(), 10u + 16 * 100);
+  for (int b = 1; b <= st.nbio; ++b) ASSERT_EQ(lines[b].size(), 8u * 201) << "age " << b;
+  // Every stored fit is a mean line: one value over all ages.
+  for (int k = 1; k <= 100; ++k)
+    for (int b = st.minpith + 2; b <= st.nbio; ++b)
+      ASSERT_EQ(st.rchistory(b, 2 * k), st.rchistory(st.minpith + 1, 2 * k)) << "fit " << k << " age " << b;
+}
