@@ -89,13 +89,24 @@ void super_smoother(Vec<float> y, Vec<float> fit, int n, int m, float alpha) {
   hold_last(fit, n, m);
 }
 
+// A window below 0 is a percentage of the curve's points (the form the
+// regional-curve menu offers besides a fixed width).
+bool percent_window(int rcswindow) { return rcswindow < 0; }
+
+// Running medians of span rcswindow; an even span is lowered by 1 and
+// written back. A percentage gives the span of this curve only, and leaves
+// the percentage as it is.
 void running_medians(Vec<float> y, Vec<float> fit, int n, int m, int& rcswindow) {
+  int span = rcswindow;
+  if (percent_window(rcswindow))
+    span = std::max(1, static_cast<int>(static_cast<float>(-rcswindow) / 100.0f * static_cast<float>(m)));
   // msmoor overwrites what it smooths; a span it refuses leaves the curve
   // unsmoothed.
   Vec<float> x = view(copied, m);
   for (int i = 1; i <= m; ++i) fit(i) = x(i) = y(i);
   int npass = 0, ierr = 0;
-  msmoor(x, fit, view(scratchx, MAXYEARS), m, rcswindow, npass, ierr, MAXYEARS);
+  msmoor(x, fit, view(scratchx, MAXYEARS), m, span, npass, ierr, MAXYEARS);
+  if (!percent_window(rcswindow)) rcswindow = span;
   hold_last(fit, n, m);
 }
 
@@ -121,7 +132,8 @@ void detrend2(Vec<float> y, Vec<float> fit, int n, int m, Vec<float> coef, int& 
   if (c == -5) {
     super_smoother(y, fit, n, m, alpha);
   } else if (c == -4) {
-    alpha = static_cast<float>(rcswindow) / 100.0f;
+    // (the percentage form gives the same fraction as its positive value)
+    alpha = static_cast<float>(percent_window(rcswindow) ? -rcswindow : rcswindow) / 100.0f;
     lowess(abscissa(m), y, fit, m, alpha);
     hold_last(fit, n, m);
   } else if (c == -3) {

@@ -34,6 +34,7 @@ void rcurve(RcurveArgs& a, int& code, float& alpha, int& rcswindow);
 // the fitted curve continued where the method has one, else held at fit(m).
 //   -5 super smoother   -4 robust lowess of rcswindow percent (into alpha)
 //   -3 running medians of span rcswindow   -2 age-dependent spline
+//   (a window below 0 is a percentage of m for both)
 //    1 / 2 negative exponential, else a line (4), and for 2 the mean line
 //      when the line rises (5)   3 A exp(B t) + K by the simplex, else a line (4)
 //    4 line   5 line, the mean line (6) when it rises   6 mean line

@@ -48,10 +48,17 @@ double mean_at(const Curve& f, int n) {
 
 // What a fit should give at t: the curve itself, its line, its mean, its
 // first value, or the running medians of a monotone curve (the curve, its
-// two first and last values held at the nearest full window).
-enum class Expect { curve, line, mean, first, medians5 };
+// first and last values held at the nearest full window).
+enum class Expect { curve, line, mean, first, medians };
 
-double expected_at(Expect e, const Curve& f, int n, int t) {
+// The span of the running medians: a width, or a percentage of n when
+// below 0, made odd by lowering it.
+int median_span(int window, int n) {
+  int span = window > 0 ? window : -window * n / 100;
+  return span % 2 == 0 ? span - 1 : span;
+}
+
+double expected_at(Expect e, const Curve& f, int n, int t, int window) {
   switch (e) {
     case Expect::curve:
       return f(t);
@@ -61,8 +68,10 @@ double expected_at(Expect e, const Curve& f, int n, int t) {
       return mean_at(f, n);
     case Expect::first:
       return f(1);
-    case Expect::medians5:
-      return f(std::clamp(t, 3, n - 2));
+    case Expect::medians: {
+      const int half = median_span(window, n) / 2;
+      return f(std::clamp(t, half + 1, n - half));
+    }
   }
   return 0;
 }
@@ -74,31 +83,34 @@ struct FitCase {
   double (*truth)(int);  // what the fit follows when it is not the curve itself
   int codeafter;
   Expect expect;
+  int window;  // rcswindow
   double tolerance;
 };
 
 // Each code on a curve it fits exactly or with a known fall-back.
 const FitCase fitcases[] = {
-    {"SuperSmootherKeepsALine", -5, falling, nullptr, -5, Expect::curve, 1e-4},
-    {"LowessKeepsALine", -4, falling, nullptr, -4, Expect::curve, 1e-4},
-    {"RunningMediansOfAMonotoneCurve", -3, decay, nullptr, -3, Expect::medians5, 1e-6},
-    {"AgeSplineFlattensARisingEnd", -2, rising, nullptr, -2, Expect::first, 1e-4},
-    {"AgeSplineKeepsAFallingLine", -2, falling, nullptr, -2, Expect::curve, 1e-4},
-    {"NegativeExponential", 1, decay, nullptr, 1, Expect::curve, 2e-3},
-    {"NegativeExponentialOnARiseIsALine", 1, rising, nullptr, 4, Expect::line, 1e-4},
-    {"NegativeExponentialTwo", 2, decay, nullptr, 2, Expect::curve, 2e-3},
-    {"NegativeExponentialTwoOnARiseIsTheMean", 2, rising, nullptr, 5, Expect::mean, 1e-5},
-    {"SimplexExponential", 3, decay, nullptr, 3, Expect::curve, 2e-2},
-    {"SimplexExponentialOnARiseIsALine", 3, rising, nullptr, 4, Expect::line, 1e-4},
-    {"Line", 4, decay, nullptr, 4, Expect::line, 1e-4},
-    {"FallingLine", 5, decay, nullptr, 5, Expect::line, 1e-4},
-    {"RisingLineIsTheMean", 5, rising, nullptr, 6, Expect::mean, 1e-5},
-    {"MeanLine", 6, decay, nullptr, 6, Expect::mean, 1e-5},
-    {"Hugershoff", 7, rippled_hugershoff, hugershoff, 7, Expect::curve, 2e-2},
-    {"GeneralExponential", 8, rippled_generalexp, generalexp, 8, Expect::curve, 1e-2},
-    {"SplineOfYearsKeepsALine", 20, falling, nullptr, 20, Expect::curve, 1e-4},
-    {"SplineOfPercentKeepsALine", -50, falling, nullptr, -50, Expect::curve, 1e-4},
-    {"CodeWithoutAFitIsTheLine", 0, decay, nullptr, 0, Expect::line, 1e-4},
+    {"SuperSmootherKeepsALine", -5, falling, nullptr, -5, Expect::curve, 6, 1e-4},
+    {"LowessKeepsALine", -4, falling, nullptr, -4, Expect::curve, 6, 1e-4},
+    {"LowessOfAPercentage", -4, falling, nullptr, -4, Expect::curve, -30, 1e-4},
+    {"RunningMediansOfAMonotoneCurve", -3, decay, nullptr, -3, Expect::medians, 6, 1e-6},
+    {"RunningMediansOfAPercentage", -3, decay, nullptr, -3, Expect::medians, -10, 1e-6},
+    {"AgeSplineFlattensARisingEnd", -2, rising, nullptr, -2, Expect::first, 6, 1e-4},
+    {"AgeSplineKeepsAFallingLine", -2, falling, nullptr, -2, Expect::curve, 6, 1e-4},
+    {"NegativeExponential", 1, decay, nullptr, 1, Expect::curve, 6, 2e-3},
+    {"NegativeExponentialOnARiseIsALine", 1, rising, nullptr, 4, Expect::line, 6, 1e-4},
+    {"NegativeExponentialTwo", 2, decay, nullptr, 2, Expect::curve, 6, 2e-3},
+    {"NegativeExponentialTwoOnARiseIsTheMean", 2, rising, nullptr, 5, Expect::mean, 6, 1e-5},
+    {"SimplexExponential", 3, decay, nullptr, 3, Expect::curve, 6, 2e-2},
+    {"SimplexExponentialOnARiseIsALine", 3, rising, nullptr, 4, Expect::line, 6, 1e-4},
+    {"Line", 4, decay, nullptr, 4, Expect::line, 6, 1e-4},
+    {"FallingLine", 5, decay, nullptr, 5, Expect::line, 6, 1e-4},
+    {"RisingLineIsTheMean", 5, rising, nullptr, 6, Expect::mean, 6, 1e-5},
+    {"MeanLine", 6, decay, nullptr, 6, Expect::mean, 6, 1e-5},
+    {"Hugershoff", 7, rippled_hugershoff, hugershoff, 7, Expect::curve, 6, 2e-2},
+    {"GeneralExponential", 8, rippled_generalexp, generalexp, 8, Expect::curve, 6, 1e-2},
+    {"SplineOfYearsKeepsALine", 20, falling, nullptr, 20, Expect::curve, 6, 1e-4},
+    {"SplineOfPercentKeepsALine", -50, falling, nullptr, -50, Expect::curve, 6, 1e-4},
+    {"CodeWithoutAFitIsTheLine", 0, decay, nullptr, 0, Expect::line, 6, 1e-4},
 };
 
 class Detrend2 : public ::testing::TestWithParam<FitCase> {};
@@ -108,7 +120,7 @@ TEST_P(Detrend2, FitsAndFallsBack) {
   const int n = 150;
   std::vector<float> y(n), fit(n, -1.0f), coef(7);
   for (int t = 1; t <= n; ++t) y[t - 1] = static_cast<float>(c.curve(t));
-  int code = c.code, window = 6;
+  int code = c.code, window = c.window;
   float alpha = 0.0f;
   std::istringstream in;
   std::ostringstream out;
@@ -119,12 +131,13 @@ TEST_P(Detrend2, FitsAndFallsBack) {
   EXPECT_EQ(code, c.codeafter);
   const Curve truth = c.truth != nullptr ? c.truth : c.curve;
   for (int t = 1; t <= n; ++t)
-    ASSERT_NEAR(fit[t - 1], expected_at(c.expect, truth, n, t), c.tolerance) << "point " << t;
+    ASSERT_NEAR(fit[t - 1], expected_at(c.expect, truth, n, t, c.window), c.tolerance) << "point " << t;
   if (c.code == -3) {
-    EXPECT_EQ(window, 5);  // an even span is lowered by 1
+    // An even span is lowered by 1 and written back; a percentage stays.
+    EXPECT_EQ(window, c.window > 0 ? median_span(c.window, n) : c.window);
   }
   if (c.code == -4) {
-    EXPECT_FLOAT_EQ(alpha, 0.06f);
+    EXPECT_FLOAT_EQ(alpha, std::abs(c.window) / 100.0f);
   }
 }
 
