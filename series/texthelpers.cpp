@@ -41,13 +41,15 @@ void stringclean(std::string& text, int n) {
 bool menu_number(std::string answer, int& value) {
   // The layout "(iN)" reads the first N characters, N the non-blank count of
   // the answer as typed (justifying may leave fewer of them in the first N);
-  // "(i0)" reads no field at all and the read fails.
+  // "(i0)" reads no field at all and the read fails, and so does a field
+  // holding a sign without digits ("-" is no number, not 0).
   std::size_t N = static_cast<std::size_t>(std::count_if(answer.begin(), answer.end(), [](char c) { return c != ' '; }));
   std::string layout;
   intfrm(answer, layout);
-  if (N == 0) return false;
+  const std::string_view field = std::string_view(answer).substr(0, N);
+  if (field.find_first_of("0123456789") == std::string_view::npos) return false;
   long long v;
-  if (!read_int_field(std::string_view(answer).substr(0, N), v) || v < -2147483647LL || v > 2147483647LL) return false;
+  if (!read_int_field(field, v) || v < -2147483647LL || v > 2147483647LL) return false;
   value = static_cast<int>(v);
   return true;
 }

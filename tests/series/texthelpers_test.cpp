@@ -48,7 +48,8 @@ TEST(TextHelpersTest, MenuNumberReadsWhatIntfrmPrepares) {
   } cases[] = {{"  12      ", true, 12}, {"0 12      ", true, 1},  // "(i3)" reads "0 1"
                {"  1 2     ", true, 1},  {"  1 23    ", true, 12},  // "(i3)" reads "1 2"
                {"-5        ", true, -5}, {"12AB      ", false, 0},
-               {"          ", false, 0}, {"1.5       ", false, 0}};
+               {"          ", false, 0}, {"1.5       ", false, 0}, {"-         ", false, 0},
+               {"  +       ", false, 0}};
   for (const auto& c : cases) {
     int v = -99;
     EXPECT_EQ(menu_number(c.answer, v), c.ok) << c.answer;
