@@ -96,6 +96,8 @@ PsPlot read_ps(const std::string& path) {
       }
       numbers.clear();
     }
+    // "B r g b C F" fills the page with the background colour
+    if (line.rfind("B ", 0) == 0) plot.background = colour;
   }
   return plot;
 }

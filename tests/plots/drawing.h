@@ -35,6 +35,9 @@ struct PsLine {
 struct PsPlot {
   int pages = 0;
   int width = 0, height = 0;  // the bounding box's upper right corner
+  // "R,G,B" of the page's background: the fill's colour, or the white
+  // paper when the library fills nothing (as it does for white)
+  std::string background = "255,255,255";
   // Line segments drawn per pen, keyed "R,G,B wWIDTH" (colours 0-255).
   std::map<std::string, int> segments;
   // Texts with the pen colour "R,G,B" they were written in.

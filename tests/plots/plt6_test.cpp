@@ -26,14 +26,18 @@ TEST_F(Plt6Test, TwoSpectraOnALogScale) {
     spectra(i, 2) = std::pow(10.0f, -1.0f - (i - 1) / 50.0f);
     spectra(i, 3) = i == 51 ? 0.0f : 1.0f;
   }
-  ConsoleFeed feed("14\nx\n15\nx\n16\nx\n17\nx\ns\n" + dir.file("plot.ps") + "\nc\n");
+  ConsoleFeed feed("9\nx\n11\nx\n14\nx\n15\nx\n16\nx\n17\nx\ns\n" + dir.file("plot.ps") + "\nc\n");
   plt6(spectra, n, "STD Power Spectrum", "SSF Power Spectrum");
   const std::string out = feed.out.str();
   // x from the frequencies; y from the logarithms -3 to 0.
   EXPECT_NE(out.find("change x axis min value from:    0.000"), std::string::npos) << out;
   EXPECT_NE(out.find("change x axis max value from:    0.500"), std::string::npos);
   EXPECT_NE(out.find("change y axis min value from:   -3.000"), std::string::npos);
-  // The top of the y axis is the round scale above 0.
+  // The top of the y axis: 0 rounded up to 0.5; the span 3.5 takes 4 minor
+  // ticks; the x span 0.5 takes 10.
+  EXPECT_NE(out.find("change y axis max value from:    0.500"), std::string::npos);
+  EXPECT_NE(out.find("change y axis minor tics from:    4"), std::string::npos);
+  EXPECT_NE(out.find("change x axis minor tics from:   10"), std::string::npos);
 
   PsPlot ps = read_ps(dir.file("plot.ps"));
   EXPECT_EQ(ps.pages, 1);

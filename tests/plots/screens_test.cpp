@@ -306,6 +306,31 @@ TEST_F(ScreenTest, ABlackBackgroundDrawsAxesAndLabelsInWhite) {
   EXPECT_GT(ps.drawn(pen_of(WHITE, 1)), 0);
 }
 
+// Colour 0 is the background and 15 the ink of axes and labels: black on
+// white after the reset, white on black for answer 0, black on the typed
+// colour for answer 2; option 99 gives white again.
+TEST_F(ScreenTest, EachBackgroundAnswerSetsTheBackgroundAndTheInk) {
+  struct Case {
+    std::string answers, background, ink;
+  };
+  const Case cases[] = {{"", WHITE, BLACK},
+                        {"1\n0\n", BLACK, WHITE},
+                        {"1\n1\n", WHITE, BLACK},
+                        {"1\n2\n10\n20\n30\n", "10,20,30", BLACK},
+                        {"1\n5\n", WHITE, BLACK},
+                        {"1\n0\n99\n", WHITE, BLACK}};
+  auto a = series(5, 1.0f, 0.1f);
+  std::vector<float> none(5, NO_CURVE);
+  PlotTexts t{"Year", "y", "t", "", ""};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answers);
+    draw([&] { plot1(view(a), view(a), 5, 1901, t, view(none), 1); }, c.answers);
+    PsPlot ps = saved();
+    EXPECT_EQ(ps.background, c.background);
+    EXPECT_EQ(ps.colour_of("Year"), c.ink);
+  }
+}
+
 // Real windows that wait for the return key, answered by xdotool.
 TEST_F(ScreenTest, WindowsWaitForReturnAndAreNotBlank) {
   plot_window_wait(true);
