@@ -161,8 +161,9 @@ void calind(Vec<float> measurements, Vec<float> curve, Vec<float> index, int n, 
 void sftest(Vec<float> d, Vec<float> work, Vec<int> depth, int n, float& uwmean, float& uwmedian,
             float& wtmean, float& wtmedian);
 
-// The signal-free measurements s of series i (Vec from 1); residuals
-// with a negative value are raised to 0 when `shift` (individual curves).
+// The signal-free measurements s(1..n) of series i. With `shift`
+// (individual curves) residuals below 0 are all raised by the same amount,
+// so that the smallest becomes 0.
 void signal_free_measurements(Pass& p, int i, const Span& sp, Vec<float> s, bool shift);
 
 // The regional curve (rcsflag 1). The phase before the initial detrending
