@@ -469,3 +469,21 @@ TEST(RegionalCurvePass, RefitsFillTheHistoryToItsEnd) {
     for (int b = st.minpith + 2; b <= st.nbio; ++b)
       ASSERT_EQ(st.rchistory(b, 2 * k), st.rchistory(st.minpith + 1, 2 * k)) << "fit " << k << " age " << b;
 }
+
+TEST(RegionalCurvePass, RetryPassFitsTheCurveAgainWithItsConstant) {
+  EngineData e;
+  age_signal_series(e);
+  e.opt.fitopt = 1;
+  TempDir dir;
+  run_pass(e, dir);
+  ASSERT_EQ(e.res.retrycount, 0);
+  const std::string curves = dir.read("site_STD_RAW_Curves.txt");
+  // A retry pass as the driver makes it: every measurement 0.1 larger.
+  e.res.retrycount = 1;
+  run_pass(e, dir);
+  PassState& st = pass_state(TEST_YEARS, TEST_SERIES);
+  std::vector<double> means = means_by_age(e);
+  for (int b = st.minpith + 1; b <= st.nbio; ++b) ASSERT_NEAR(st.rchistory(b, 1), means[b] + 0.1, 1e-5) << "age " << b;
+  EXPECT_EQ(dir.read("site_STD_RAW_Curves.txt"), curves);  // the first pass's files stay
+  EXPECT_EQ(e.opt.fitopt, 1);
+}
