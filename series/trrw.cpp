@@ -43,11 +43,17 @@ int decade_position(int year) {
 }
 
 // A value in thousandths, rounded half away from zero; values too large for
-// any field keep a size that the field writes as asterisks.
+// any field keep a size that the field writes as asterisks. Below 1e15 the
+// whole part and the fraction of the product are exact in double precision.
 long long thousandths(float value) {
   float scaled = value * 1000.0f;
   if (!std::isfinite(scaled) || std::fabs(scaled) > 1.0e15f) return 1000000000000000LL;
-  return static_cast<long long>(std::round(static_cast<double>(scaled)));
+  const double d = scaled;
+  long long whole = static_cast<long long>(d);
+  const double fraction = d - static_cast<double>(whole);
+  if (fraction >= 0.5) ++whole;
+  if (fraction <= -0.5) --whole;
+  return whole;
 }
 
 // A line being written: fixed fields of at most 88 columns and the line
@@ -63,16 +69,27 @@ void put_int(OutLine& line, long long v, int w) {
   line.len += static_cast<std::size_t>(w);
   unsigned long long u = v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
   int i = w;
-  do {
+  // two digits a step, the last one or two after
+  while (u >= 100 && i >= 2) {
+    const auto pair = static_cast<unsigned>(u % 100);
+    u /= 100;
+    field[--i] = static_cast<char>('0' + pair % 10);
+    field[--i] = static_cast<char>('0' + pair / 10);
+  }
+  if (u >= 10 && i >= 2) {
     field[--i] = static_cast<char>('0' + u % 10);
     u /= 10;
-  } while (u != 0 && i > 0);
+  }
+  if (u < 10 && i >= 1) {
+    field[--i] = static_cast<char>('0' + u);
+    u = 0;
+  }
   if (u != 0 || (v < 0 && i == 0)) {
     std::fill(field, field + w, '*');
     return;
   }
   if (v < 0) field[--i] = '-';
-  std::fill(field, field + i, ' ');
+  while (i > 0) field[--i] = ' ';
 }
 
 // Appends s left-aligned in w columns (Aw), blank-padded or cut.

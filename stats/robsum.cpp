@@ -213,6 +213,30 @@ bool one_ascending_order(Vec<float> x, int n) {
   return !(plus && minus);
 }
 
+// Sorts a short x[0..n) by placing each value at its rank: the values
+// before it that are not larger and those after it that are smaller. The
+// counts have no branches to mispredict and run on whole vector registers,
+// which for a year's few dozen values beats any comparison sort.
+constexpr int RANKSORT_MAX = 64;
+[[gnu::always_inline]] inline void rank_sort_kernel(float* x, int n) {
+  float ranked[RANKSORT_MAX];
+  for (int i = 0; i < n; ++i) {
+    const float xi = x[i];
+    int r = 0;
+    for (int j = 0; j < i; ++j) r += x[j] <= xi;
+    for (int j = i + 1; j < n; ++j) r += x[j] < xi;
+    ranked[r] = xi;
+  }
+  std::copy_n(ranked, n, x);
+}
+void rank_sort_plain(float* x, int n) { rank_sort_kernel(x, n); }
+__attribute__((target("avx2"))) void rank_sort_avx2(float* x, int n) { rank_sort_kernel(x, n); }
+
+void rank_sort(float* x, int n) {
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  (avx2 ? rank_sort_avx2 : rank_sort_plain)(x, n);
+}
+
 }  // namespace
 
 void robsum(Mat<float> x, Mat<float> biwtable, int nyears, int ns, Vec<float> mean, Vec<float> spread,
@@ -366,7 +390,10 @@ void qcksrt(int n, Vec<float> x) {
   // faster; NaNs and mixed zeros keep the pivot sequence below, which fixes
   // where each of them ends up.
   if (one_ascending_order(x, n)) {
-    std::sort(&x(1), &x(n) + 1);
+    if (n <= RANKSORT_MAX)
+      rank_sort(&x(1), n);
+    else
+      std::sort(&x(1), &x(n) + 1);
     return;
   }
   // The state f stays an integer below 7875, so f 211 + 1663 is exact in
