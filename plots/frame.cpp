@@ -46,8 +46,7 @@ constexpr std::string_view BOXBOTTOM[] = {
 // still at the reset values (nothing was found), becomes 0 to 1; equal
 // bounds are moved one unit apart.
 void sane_limits(float& lo, float& hi) {
-  bool unset = lo > hi && std::max(std::fabs(lo), std::fabs(hi)) >= 9999.0f;
-  if (!std::isfinite(lo) || !std::isfinite(hi) || unset) {
+  if (!std::isfinite(lo) || !std::isfinite(hi) || limits_unset(lo, hi)) {
     lo = 0.0f;
     hi = 1.0f;
   } else if (lo == hi) {
@@ -210,6 +209,8 @@ void reset_style(PlotStyle& style) {
 }
 
 void plot_window_wait(bool wait) { windowwait = wait; }
+
+bool limits_unset(float lo, float hi) { return lo > hi && std::max(std::fabs(lo), std::fabs(hi)) >= 9999.0f; }
 
 bool usable_tick(float span, float major) {
   if (major == 0.0f) return true;

@@ -64,6 +64,11 @@ void reset_style(PlotStyle& style);
 // the return key. The program itself never calls this.
 void plot_window_wait(bool wait);
 
+// True for axis limits still as the reset left them (below the minimum
+// lies the maximum, both far out), or as the ticks then moved them: the
+// screen found nothing for that axis, or does not draw it.
+bool limits_unset(float lo, float hi);
+
 // A major tick interval that the axis span can carry (0 lets the plotting
 // library choose); a smaller one would ask for too many ticks.
 bool usable_tick(float span, float major);

@@ -83,11 +83,13 @@ Field field_of(PlotStyle& s, int option) {
   }
 }
 
-// The span of the axis whose major interval an option sets (8, 10, 12).
+// The span of the axis whose major interval an option sets (8, 10, 12);
+// 0 for limits still unset, such as the z axis of every screen but plt3,
+// which is not drawn, so that any interval suits it.
 float axis_span(const PlotStyle& s, int option) {
-  if (option == 8) return s.xmax - s.xmin;
-  if (option == 10) return s.ymax - s.ymin;
-  return s.zmax - s.zmin;
+  float lo = option == 8 ? s.xmin : option == 10 ? s.ymin : s.zmin;
+  float hi = option == 8 ? s.xmax : option == 10 ? s.ymax : s.zmax;
+  return limits_unset(lo, hi) ? 0.0f : hi - lo;
 }
 
 void colour_table() {

@@ -92,6 +92,8 @@ const MenuCase CASES[] = {
     {"blanks in the number are ignored", " 5\n3\nc\n", 1, 2, {"select new curve color: [0-15] : "}},
     {"sa is not a save", "sa\nc\n", 1, 2, {UNKNOWN}},
     {"100 is option 10", "100\n0.5\nc\n", 1, 2, {"change y axis major tics from: "}},
+    {"12 takes any interval for the z axis, which plot1 does not draw", "12\n5\nc\n", 1, 2,
+     {"change z axis major tics from: "}},
     {"-1 is unknown", "-1\nc\n", 1, 2, {UNKNOWN}},
     {"26 is unknown", "26\nc\n", 1, 2, {UNKNOWN}},
     {"22 stores a value", "22\n5\n22\nx\nc\n", 1, 3,

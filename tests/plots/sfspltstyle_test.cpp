@@ -142,6 +142,22 @@ TEST(SfspltstyleTest, ATickIntervalTooSmallForItsAxisIsAskedAgain) {
             ask + "\n" + I13 + "That interval gives too many ticks for this axis: enter a larger one.\n" + ask);
 }
 
+TEST(SfspltstyleTest, AnIntervalForAnAxisWithoutLimitsIsTakenAsTyped) {
+  // the z axis of a screen that does not draw it keeps the reset limits
+  // (99999 above -99999), or the upper one rounded by the ticks; its
+  // interval is stored at the first answer
+  for (float zmax : {-99999.0f, -99998.5f}) {
+    SCOPED_TRACE(zmax);
+    PlotStyle s = drawn();
+    s.zmin = 99999.0f, s.zmax = zmax;
+    ConsoleFeed feed("5\n");
+    s.option = 12;
+    sfspltstyle(s);
+    EXPECT_EQ(s.zmajor, 5.0f);
+    EXPECT_EQ(feed.out.str(), change("change z axis major tics from: ", "   10."));
+  }
+}
+
 TEST(SfspltstyleTest, ResetGivesTheStartValuesAndKeepsTheTicks) {
   PlotStyle s = drawn();
   s.device = "psc", s.colors = {3, 4, 5}, s.widths = {7, 8}, s.bgflag = 1, s.bgred = 0, s.textcolor = 2;
