@@ -81,13 +81,13 @@ void sorted_deviations(Vec<float> x, int n, float M, Vec<float> dev) {
   while (lo <= n && x(lo) <= M) ++lo;
   int left = lo - 1, right = lo;  // left walks down, right walks up
   for (int k = 1; k <= n; ++k) {
-    if (right > n || (left >= 1 && M - x(left) <= x(right) - M)) {
-      dev(k) = std::fabs(x(left) - M);
-      --left;
-    } else {
-      dev(k) = std::fabs(x(right) - M);
-      ++right;
-    }
+    // both ends read within 1..n and the choice made without a branch: which
+    // side is next follows the data, so no prediction would hold
+    const float xl = x(std::max(left, 1)), xr = x(std::min(right, n));
+    const bool take_left = (right > n) | ((left >= 1) & (M - xl <= xr - M));
+    dev(k) = std::fabs((take_left ? xl : xr) - M);
+    left -= take_left;
+    right += !take_left;
   }
 }
 
@@ -165,8 +165,16 @@ void sort_weights(Vec<float> w, int n, Vec<float> out) {
     qcksrt(n, out);
     return;
   }
-  int up = 1, down = n;  // the rising run from the front, the falling one from the back
-  for (int i = 1; i <= n; ++i) out(i) = (down <= k || (up <= k && w(up) <= w(down))) ? w(up++) : w(down--);
+  // the rising run from the front, the falling one from the back; up and
+  // down stay within 1..n, and the choice is made without a branch
+  int up = 1, down = n;
+  for (int i = 1; i <= n; ++i) {
+    const float a = w(up), b = w(down);
+    const bool take_up = (down <= k) | ((up <= k) & (a <= b));
+    out(i) = take_up ? a : b;
+    up += take_up;
+    down -= !take_up;
+  }
 }
 
 // One year of robsum: biwgt on its n values and the summary of the weights.
@@ -245,11 +253,14 @@ void robsum(Mat<float> x, Mat<float> biwtable, int nyears, int ns, Vec<float> me
   for (int first = 1; first <= nyears; first += YEARBLOCK) {
     const int nb = std::min(YEARBLOCK, nyears - first + 1);
     // collect the present values of each year of the block in column order
+    // (every value is stored, and kept by counting it when present: fewer
+    // than ns values precede it, so the store stays within the row)
     int count[YEARBLOCK] = {};
     for (int j = 1; j <= ns; ++j) {
       for (int b = 0; b < nb; ++b) {
         const float v = x(first + b, j);
-        if (v != MISSING_CELL) yearvals[b][count[b]++] = v;
+        yearvals[b][count[b]] = v;
+        count[b] += v != MISSING_CELL;
       }
     }
     for (int b = 0; b < nb; ++b) {
