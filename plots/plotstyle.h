@@ -32,6 +32,7 @@ struct PlotStyle {
 // Option 99 resets the record (the tick fields stay: the screen chooses
 // them again); options 1 to 21 show their prompt on the console, read the
 // answer and store it. An answer that is not a number leaves the field as
-// it was. A major tick interval too small for its axis is refused and asked
-// again. Other option numbers change nothing.
+// it was. A major tick interval too small for an axis that has limits (not
+// still those of the reset) is refused and asked again. Other option
+// numbers change nothing.
 void sfspltstyle(PlotStyle& style);
