@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <immintrin.h>
 #include <string>
 
 #include "platform/console.h"
@@ -91,6 +92,61 @@ void sorted_deviations(Vec<float> x, int n, float M, Vec<float> dev) {
   }
 }
 
+// The terms of one biweight pass, one entry per value. A value beyond the
+// scale's reach gets exact zeros: added to a sum that starts at +0 they
+// change nothing, so summing every entry in order gives exactly the sums over
+// the values within reach, while the terms themselves (the divisions above
+// all) can be worked out four at a time.
+double term1[ROBSUM_MAXNUM], term2[ROBSUM_MAXNUM], term3[ROBSUM_MAXNUM], term4[ROBSUM_MAXNUM];
+
+// The terms of x[from..n), one value at a time.
+template <bool LAST>
+void biweight_terms_plain(const float* x, int from, int n, double T, double cmad) {
+  for (int j = from; j < n; ++j) {
+    const double d = x[j] - T;
+    const double u = d / cmad;
+    double wj = 0.0, t1 = 0.0, t2 = 0.0, t3 = 0.0;
+    if (std::fabs(u) < 1.0) {
+      const double w1 = 1.0 - u * u;
+      wj = w1 * w1;
+      t1 = d * d * wj * wj;
+      t2 = (1.0 - 5.0 * u * u) * w1;
+      t3 = d * wj;
+    }
+    term3[j] = t3;
+    term4[j] = wj;
+    if constexpr (LAST) {
+      term1[j] = t1;
+      term2[j] = t2;
+    }
+  }
+}
+
+// The same terms, four values a step: the same operations in the same
+// order, a lane beyond reach masked to +0.
+template <bool LAST>
+__attribute__((target("avx2"))) void biweight_terms_avx2(const float* x, int from, int n, double T, double cmad) {
+  const __m256d vT = _mm256_set1_pd(T), vc = _mm256_set1_pd(cmad), one = _mm256_set1_pd(1.0),
+                five = _mm256_set1_pd(5.0), magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7fffffffffffffffLL));
+  int j = from;
+  for (; j + 4 <= n; j += 4) {
+    const __m256d d = _mm256_sub_pd(_mm256_cvtps_pd(_mm_loadu_ps(x + j)), vT);
+    const __m256d u = _mm256_div_pd(d, vc);
+    const __m256d within = _mm256_cmp_pd(_mm256_and_pd(u, magnitude), one, _CMP_LT_OQ);
+    const __m256d w1 = _mm256_sub_pd(one, _mm256_mul_pd(u, u));
+    const __m256d wj = _mm256_mul_pd(w1, w1);
+    _mm256_storeu_pd(term3 + j, _mm256_and_pd(within, _mm256_mul_pd(d, wj)));
+    _mm256_storeu_pd(term4 + j, _mm256_and_pd(within, wj));
+    if constexpr (LAST) {
+      const __m256d t1 = _mm256_mul_pd(_mm256_mul_pd(_mm256_mul_pd(d, d), wj), wj);
+      const __m256d t2 = _mm256_mul_pd(_mm256_sub_pd(one, _mm256_mul_pd(_mm256_mul_pd(five, u), u)), w1);
+      _mm256_storeu_pd(term1 + j, _mm256_and_pd(within, t1));
+      _mm256_storeu_pd(term2 + j, _mm256_and_pd(within, t2));
+    }
+  }
+  biweight_terms_plain<LAST>(x, j, n, T, cmad);
+}
+
 // One pass of Tukey's biweight from location T with the scale cmad: the
 // new location; the last pass also gives the scale estimate and the weight
 // of each value (the earlier passes' scale is not used, so they leave its
@@ -100,22 +156,17 @@ struct BiweightPass {
 };
 template <bool LAST>
 BiweightPass biweight_pass(Vec<float> x, int n, double T, double cmad, float* weights) {
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  (avx2 ? biweight_terms_avx2<LAST> : biweight_terms_plain<LAST>)(&x(1), 0, n, T, cmad);
   double S1 = 0.0, S2 = 0.0, S3 = 0.0, S4 = 0.0;
-  for (int j = 1; j <= n; ++j) {
-    const double d = x(j) - T;
-    const double u = d / cmad;
-    double wj = 0.0;
-    if (std::fabs(u) < 1.0) {
-      const double w1 = 1.0 - u * u;
-      wj = w1 * w1;
-      if constexpr (LAST) {
-        S1 += d * d * wj * wj;
-        S2 += (1.0 - 5.0 * u * u) * w1;
-      }
-      S3 += d * wj;
-      S4 += wj;
+  for (int j = 0; j < n; ++j) {
+    if constexpr (LAST) {
+      S1 += term1[j];
+      S2 += term2[j];
+      weights[j] = static_cast<float>(term4[j]);
     }
-    if constexpr (LAST) weights[j - 1] = static_cast<float>(wj);
+    S3 += term3[j];
+    S4 += term4[j];
   }
   if constexpr (LAST)
     return {T + S3 / S4, (n / std::sqrt(n - 1.0)) * std::sqrt(S1) / std::fabs(S2)};
