@@ -448,9 +448,10 @@ void mfs(Vec<float> x, int n, float& median, float& uhinge, float& lhinge, float
 
 void qcksrt(int n, Vec<float> x) {
   if (n <= 1) return;
-  // Where the order is unique an introsort gives the very same vector,
-  // faster; NaNs and mixed zeros keep the pivot sequence below, which fixes
-  // where each of them ends up.
+  // Where the order is unique any sort gives the very same vector: a short
+  // one is placed by ranks, a longer one by introsort. NaNs and zeros of
+  // both signs keep the pivot sequence below, which fixes where each of
+  // them ends up.
   if (one_ascending_order(x, n)) {
     if (n <= RANKSORT_MAX)
       rank_sort(&x(1), n);

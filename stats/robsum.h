@@ -58,8 +58,10 @@ void xbiwt(Vec<float> x, int n, float& loc, float& scale, float& loc1, float& sc
 void mfs(Vec<float> x, int n, float& median, float& uhinge, float& lhinge, float& hspread, float& xmin,
          float& xmax);
 
-// Sorts x(1..n) ascending in place (quicksort with a pseudo-random pivot,
-// insertion for short ranges). Note the count comes first.
+// Sorts x(1..n) ascending in place. Note the count comes first. Where NaNs
+// or zeros of both signs make the result depend on the method, a quicksort
+// with a pseudo-random pivot (insertion for short ranges) places them;
+// otherwise the ascending vector is unique and a faster sort gives it.
 void qcksrt(int n, Vec<float> x);
 
 // Descriptive statistics of a series; a statistic that cannot be formed is

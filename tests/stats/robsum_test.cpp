@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <vector>
 
 #include "tests/stats/views.h"
@@ -57,6 +60,32 @@ TEST(QcksrtTest, SortsEveryLengthWithTies) {
   for (int i = 0; i < 1000; ++i) reversed[i] = static_cast<float>(1000 - i);
   qcksrt(1000, view(reversed));
   EXPECT_TRUE(std::is_sorted(reversed.begin(), reversed.end()));
+}
+
+// Zeros of both signs compare equal, and NaNs compare with nothing: such
+// vectors still come back ascending by value (zeros) and holding exactly
+// the values they held, at every length.
+TEST(QcksrtTest, MixedZerosAndNansKeepEveryValue) {
+  auto bits = [](const std::vector<float>& v) {
+    std::vector<std::uint32_t> b(v.size());
+    std::memcpy(b.data(), v.data(), v.size() * sizeof(float));
+    std::sort(b.begin(), b.end());
+    return b;
+  };
+  for (int n : {7, 50, 100, 3000}) {
+    std::vector<float> zeros(n), nans(n);
+    for (int i = 0; i < n; ++i) {
+      const float v = static_cast<float>((i * 7919 + 13) % 97) - 40.0f;
+      zeros[i] = i % 3 == 0 ? (i % 2 ? -0.0f : 0.0f) : v;
+      nans[i] = i % 5 == 2 ? std::numeric_limits<float>::quiet_NaN() : v;
+    }
+    const std::vector<float> zeros0 = zeros, nans0 = nans;
+    qcksrt(n, view(zeros));
+    EXPECT_TRUE(std::is_sorted(zeros.begin(), zeros.end())) << n;
+    EXPECT_EQ(bits(zeros), bits(zeros0)) << n;
+    qcksrt(n, view(nans));
+    EXPECT_EQ(bits(nans), bits(nans0)) << n;
+  }
 }
 
 TEST(BiwgtTest, WildValueGetsNoWeight) {
