@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <immintrin.h>
+#include <limits>
 #include <string>
 
 #include "platform/console.h"
@@ -82,13 +83,14 @@ void sorted_deviations(Vec<float> x, int n, float M, Vec<float> dev) {
   while (lo <= n && x(lo) <= M) ++lo;
   int left = lo - 1, right = lo;  // left walks down, right walks up
   for (int k = 1; k <= n; ++k) {
-    // both ends read within 1..n and the choice made without a branch: which
-    // side is next follows the data, so no prediction would hold
+    // both ends read within 1..n and the side taken by index arithmetic,
+    // not a branch: which side is next follows the data, so no prediction
+    // would hold
     const float xl = x(std::max(left, 1)), xr = x(std::min(right, n));
-    const bool take_left = (right > n) | ((left >= 1) & (M - xl <= xr - M));
-    dev(k) = std::fabs((take_left ? xl : xr) - M);
+    const int take_left = int(right > n) | (int(left >= 1) & int(M - xl <= xr - M));
+    dev(k) = std::fabs(x(right + (left - right) * take_left) - M);
     left -= take_left;
-    right += !take_left;
+    right += 1 - take_left;
   }
 }
 
@@ -217,14 +219,14 @@ void sort_weights(Vec<float> w, int n, Vec<float> out) {
     return;
   }
   // the rising run from the front, the falling one from the back; up and
-  // down stay within 1..n, and the choice is made without a branch
+  // down stay within 1..n, and the run taken is chosen by index arithmetic,
+  // not a branch
   int up = 1, down = n;
   for (int i = 1; i <= n; ++i) {
-    const float a = w(up), b = w(down);
-    const bool take_up = (down <= k) | ((up <= k) & (a <= b));
-    out(i) = take_up ? a : b;
+    const int take_up = int(down <= k) | (int(up <= k) & int(w(up) <= w(down)));
+    out(i) = w(down + (up - down) * take_up);
     up += take_up;
-    down -= !take_up;
+    down -= 1 - take_up;
   }
 }
 
@@ -273,17 +275,20 @@ bool one_ascending_order(Vec<float> x, int n) {
 }
 
 // Sorts a short x[0..n) by placing each value at its rank: the values
-// before it that are not larger and those after it that are smaller. The
-// counts have no branches to mispredict and run on whole vector registers,
-// which for a year's few dozen values beats any comparison sort.
+// smaller than it, and the equal ones before it. The vector is padded with
+// +inf to whole vector registers (a pad is never smaller than a value, and
+// comes after every value), so each count is one run of branch-free
+// compares, which for a year's few dozen values beats any comparison sort.
 constexpr int RANKSORT_MAX = 64;
 [[gnu::always_inline]] inline void rank_sort_kernel(float* x, int n) {
-  float ranked[RANKSORT_MAX];
+  float padded[RANKSORT_MAX], ranked[RANKSORT_MAX];
+  const int m = (n + 7) & ~7;
+  std::copy_n(x, n, padded);
+  std::fill(padded + n, padded + m, std::numeric_limits<float>::infinity());
   for (int i = 0; i < n; ++i) {
-    const float xi = x[i];
+    const float xi = padded[i];
     int r = 0;
-    for (int j = 0; j < i; ++j) r += x[j] <= xi;
-    for (int j = i + 1; j < n; ++j) r += x[j] < xi;
+    for (int j = 0; j < m; ++j) r += (padded[j] < xi) | ((padded[j] == xi) & (j < i));
     ranked[r] = xi;
   }
   std::copy_n(ranked, n, x);
