@@ -10,17 +10,23 @@
 namespace {
 
 // Work storage of the band solver, one row per unknown u(1..m), m = n - 2.
-// The factor of the band is kept between calls: row i of L depends only on
+// Factors of the band are kept between calls: row i of L depends only on
 // rows 1..i of the matrix, that is on the stiffnesses of rows 1..i, so the
-// rows that a call shares with the last factorization (as every series of
-// an age-dependent spline does) are not factored again.
-double l2[SPLINE_MXY];       // L(i, i-2)
-double l1[SPLINE_MXY];       // L(i, i-1)
-double dinv[SPLINE_MXY];     // 1 / L(i, i)
-double diag[SPLINE_MXY];     // A(i, i), for the pivot test
-double pivot[SPLINE_MXY];    // the pivot s of the row, for the pivot test
-int factorstiff[SPLINE_MXY]; // the stiffness each factored row was factored with
-int factored = 0;            // rows 1..factored of l2, l1, dinv, diag, pivot are valid
+// rows that a call shares with a kept factorization (as every series of an
+// age-dependent spline does) are not factored again. Two are kept, so that
+// a pass's series splines and the chronology spline between them do not
+// drive each other out.
+struct Factor {
+  double l2[SPLINE_MXY];     // L(i, i-2)
+  double l1[SPLINE_MXY];     // L(i, i-1)
+  double dinv[SPLINE_MXY];   // 1 / L(i, i)
+  double diag[SPLINE_MXY];   // A(i, i), for the pivot test
+  double pivot[SPLINE_MXY];  // the pivot s of the row, for the pivot test
+  int stiff[SPLINE_MXY];     // the stiffness each row was factored with
+  int rows = 0;              // rows 1..rows are valid
+};
+Factor factors[2];
+int latest = 0;  // the factorization used last
 // Q'y, then z, then u, with two zeros on each side: u(k) is rhs[k + 1] and
 // u(k) = 0 outside 1..m.
 double rhs[SPLINE_MXY + 4];
@@ -55,34 +61,51 @@ double smoothing_parameter(int S) {
   end_run(1);
 }
 
-// Band Cholesky of Q'Q + diag(p) R, row by row; false when a pivot is not
-// positive at the tolerance 1 / (16 m). Rows kept from the last
-// factorization are only tested against this tolerance.
-bool decompose(int m) {
-  const double tol = 1.0 / (16.0 * m);
-  const int kept = factored < m ? factored : m;
+// The leading rows of f factored with this call's stiffnesses.
+int common_rows(const Factor& f, int m) {
+  const int kept = f.rows < m ? f.rows : m;
   int i = 0;
-  for (; i < kept && rowstiff[i] == factorstiff[i]; ++i)
-    if (diag[i] + tol * pivot[i] <= diag[i]) return false;
-  factored = i;
+  while (i < kept && rowstiff[i] == f.stiff[i]) ++i;
+  return i;
+}
+
+// Band Cholesky of Q'Q + diag(p) R, row by row, into the kept factorization
+// that shares more rows with this call (with none shared, into the one used
+// less recently); null when a pivot is not positive at the tolerance
+// 1 / (16 m). Rows shared are only tested against this tolerance.
+const Factor* decompose(int m) {
+  const double tol = 1.0 / (16.0 * m);
+  int shared = common_rows(factors[latest], m);
+  const int shared_other = common_rows(factors[1 - latest], m);
+  if (shared_other > shared || shared == 0) {
+    latest = 1 - latest;
+    shared = shared_other;
+  }
+  Factor& f = factors[latest];
+  int i = 0;
+  for (; i < shared; ++i)
+    if (f.diag[i] + tol * f.pivot[i] <= f.diag[i]) return nullptr;
+  if (shared == m) return &f;  // rows beyond m, if any, still hold
+  f.rows = shared;             // those after the first row factored again do not
   for (; i < m; ++i) {
     const double p = smoothing_parameter(rowstiff[i]);
     const double a2 = i >= 2 ? 1.0 : 0.0, a1 = i >= 1 ? -4.0 + RSUB * p : 0.0, a0 = 6.0 + RDIAG * p;
-    l2[i] = i >= 2 ? a2 * dinv[i - 2] : 0.0;
-    l1[i] = i >= 1 ? (a1 - (i >= 2 ? l2[i] * l1[i - 1] : 0.0)) * dinv[i - 1] : 0.0;
-    const double s = a0 - l2[i] * l2[i] - l1[i] * l1[i];
-    if (a0 + tol * s <= a0) return false;
-    dinv[i] = 1.0 / std::sqrt(s);
-    diag[i] = a0;
-    pivot[i] = s;
-    factorstiff[i] = rowstiff[i];
-    factored = i + 1;
+    f.l2[i] = i >= 2 ? a2 * f.dinv[i - 2] : 0.0;
+    f.l1[i] = i >= 1 ? (a1 - (i >= 2 ? f.l2[i] * f.l1[i - 1] : 0.0)) * f.dinv[i - 1] : 0.0;
+    const double s = a0 - f.l2[i] * f.l2[i] - f.l1[i] * f.l1[i];
+    if (a0 + tol * s <= a0) return nullptr;
+    f.dinv[i] = 1.0 / std::sqrt(s);
+    f.diag[i] = a0;
+    f.pivot[i] = s;
+    f.stiff[i] = rowstiff[i];
+    f.rows = i + 1;
   }
-  return true;
+  return &f;
 }
 
 // L z = r, then L' u = z, in place in rhs (row i of the band is rhs[i + 2]).
-void substitute(int m) {
+void substitute(const Factor& f, int m) {
+  const double *l1 = f.l1, *l2 = f.l2, *dinv = f.dinv;
   double* x = rhs + 2;
   x[0] = x[0] * dinv[0];
   x[1] = (x[1] - l1[1] * x[0]) * dinv[1];
@@ -107,12 +130,13 @@ void substitute(int m) {
 void solve(int n, Vec<float> y, Vec<float> curve) {
   const int m = n - 2;
   for (int i = 0; i < m; ++i) rhs[i + 2] = static_cast<double>(y(i + 1)) - 2.0 * y(i + 2) + y(i + 3);
-  if (!decompose(m)) {
+  const Factor* f = decompose(m);
+  if (!f) {
     say(">> SBR Spline: matrix not positive definite");
     curve(1) = SPLINE_FAILED;
     return;
   }
-  substitute(m);
+  substitute(*f, m);
   rhs[m + 2] = rhs[m + 3] = 0.0;
   for (int t = 1; t <= n; ++t) {
     // u(t - 2) - 2 u(t - 1) + u(t)
