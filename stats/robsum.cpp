@@ -1,6 +1,8 @@
 #include "stats/robsum.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <immintrin.h>
 #include <limits>
@@ -293,6 +295,35 @@ constexpr int RANKSORT_MAX = 64;
   }
   std::copy_n(ranked, n, x);
 }
+// Sorts a long x[0..n) by the bits of its values: keys that order as the
+// values do (the sign bit set for a positive value, every bit flipped for a
+// negative one), three stable passes of 11 bits between two work vectors.
+constexpr int RADIXSORT_MIN = 256;
+std::uint32_t radixkeys[ROBSUM_MAXNUM], radixwork[ROBSUM_MAXNUM];
+void radix_sort(float* x, int n) {
+  constexpr std::uint32_t SIGN = 0x80000000u;
+  std::uint32_t *from = radixkeys, *to = radixwork;
+  for (int j = 0; j < n; ++j) {
+    const auto u = std::bit_cast<std::uint32_t>(x[j]);
+    from[j] = (u & SIGN) ? ~u : (u | SIGN);
+  }
+  for (int shift = 0; shift < 32; shift += 11) {
+    int start[2048] = {};
+    for (int j = 0; j < n; ++j) ++start[(from[j] >> shift) & 2047u];
+    for (int d = 0, at = 0; d < 2048; ++d) {
+      const int c = start[d];
+      start[d] = at;
+      at += c;
+    }
+    for (int j = 0; j < n; ++j) to[start[(from[j] >> shift) & 2047u]++] = from[j];
+    std::swap(from, to);
+  }
+  for (int j = 0; j < n; ++j) {
+    const std::uint32_t k = from[j];
+    x[j] = std::bit_cast<float>((k & SIGN) ? (k ^ SIGN) : ~k);
+  }
+}
+
 void rank_sort_plain(float* x, int n) { rank_sort_kernel(x, n); }
 __attribute__((target("avx2"))) void rank_sort_avx2(float* x, int n) { rank_sort_kernel(x, n); }
 
@@ -454,14 +485,17 @@ void mfs(Vec<float> x, int n, float& median, float& uhinge, float& lhinge, float
 void qcksrt(int n, Vec<float> x) {
   if (n <= 1) return;
   // Where the order is unique any sort gives the very same vector: a short
-  // one is placed by ranks, a longer one by introsort. NaNs and zeros of
+  // one is placed by ranks, a middling one by introsort, a long one by the
+  // bits of its values. NaNs and zeros of
   // both signs keep the pivot sequence below, which fixes where each of
   // them ends up.
   if (one_ascending_order(x, n)) {
     if (n <= RANKSORT_MAX)
       rank_sort(&x(1), n);
-    else
+    else if (n < RADIXSORT_MIN)
       std::sort(&x(1), &x(n) + 1);
+    else
+      radix_sort(&x(1), n);
     return;
   }
   // The state f stays an integer below 7875, so f 211 + 1663 is exact in
