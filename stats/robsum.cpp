@@ -215,9 +215,11 @@ void sort_weights(Vec<float> w, int n, Vec<float> out) {
   while (k < n && w(k + 1) >= w(k)) ++k;
   int j = k;
   while (j < n && w(j + 1) <= w(j)) ++j;
-  if (j < n) {
+  if (k == n || j < n) {
+    // one rising run (equal weights, as outside the biweight) is in order
+    // already; anything but two runs is sorted
     for (int i = 1; i <= n; ++i) out(i) = w(i);
-    qcksrt(n, out);
+    if (j < n) qcksrt(n, out);
     return;
   }
   // the rising run from the front, the falling one from the back; up and
