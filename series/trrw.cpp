@@ -56,17 +56,20 @@ long long thousandths(float value) {
   return whole;
 }
 
-// A line being written: fixed fields of at most 88 columns and the line
-// end, built in place so that writing a series allocates nothing.
-struct OutLine {
-  char text[LINELEN + 1];
+// The lines of a series being written: fixed fields of at most 88 columns
+// a line, built in place and handed to the file a block at a time, so that
+// writing a series allocates nothing and takes few writes.
+struct OutLines {
+  static constexpr std::size_t CAPACITY = 64 * 1024;
+  char text[CAPACITY];
   std::size_t len = 0;
 };
+OutLines outlines;
 
 // Appends v right-aligned in w columns (Iw), or w asterisks when it does not fit.
-void put_int(OutLine& line, long long v, int w) {
-  char* field = line.text + line.len;
-  line.len += static_cast<std::size_t>(w);
+void put_int(OutLines& out, long long v, int w) {
+  char* field = out.text + out.len;
+  out.len += static_cast<std::size_t>(w);
   unsigned long long u = v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
   int i = w;
   // two digits a step, the last one or two after
@@ -93,32 +96,38 @@ void put_int(OutLine& line, long long v, int w) {
 }
 
 // Appends s left-aligned in w columns (Aw), blank-padded or cut.
-void put_text(OutLine& line, std::string_view s, int w) {
+void put_text(OutLines& out, std::string_view s, int w) {
   const std::size_t width = static_cast<std::size_t>(w), len = std::min(s.size(), width);
-  char* field = line.text + line.len;
+  char* field = out.text + out.len;
   std::copy_n(s.data(), len, field);
   std::fill(field + len, field + width, ' ');
-  line.len += width;
+  out.len += width;
 }
 
 // Identifier and year of a written line: the year field widens to the left
 // for long negative years. `idlen` is the normal identifier length.
-void put_id_and_year(OutLine& line, const std::string& id, int year, int idlen) {
+void put_id_and_year(OutLines& out, const std::string& id, int year, int idlen) {
   int extra = (year == -1000 || year <= -10000) ? 2 : (year < -1000 ? 1 : 0);
-  put_text(line, id, idlen - extra);
-  put_int(line, year, 4 + extra);
+  put_text(out, id, idlen - extra);
+  put_int(out, year, 4 + extra);
 }
 
-// Two blanks and the tag that close a full line.
-void put_tag(OutLine& line, const std::string& tag) {
-  put_text(line, "", 2);
-  put_text(line, tag, 6);
+// Two blanks and the tag that close a full out.
+void put_tag(OutLines& out, const std::string& tag) {
+  put_text(out, "", 2);
+  put_text(out, tag, 6);
 }
 
-// Ends the line and writes it in one piece.
-void put_line(std::FILE* unit, OutLine& line) {
-  line.text[line.len++] = '\n';
-  write_text(unit, std::string_view(line.text, line.len));
+// Writes the lines built so far.
+void flush_lines(std::FILE* unit, OutLines& out) {
+  write_text(unit, std::string_view(out.text, out.len));
+  out.len = 0;
+}
+
+// Ends a line; when a further line might not fit, the block goes to the file.
+void put_line(std::FILE* unit, OutLines& out) {
+  out.text[out.len++] = '\n';
+  if (out.len > OutLines::CAPACITY - 2 * LINELEN) flush_lines(unit, out);
 }
 
 // The identifier length of a line being read: a "-" where a widened year
@@ -263,9 +272,9 @@ void write_ring_series(TrrwArgs& a) {
   int year = a.firstyear;
   int fields = 11 - decade_position(year);
   int k = 0;
+  OutLines& out = outlines;
   for (;;) {
-    OutLine line;
-    put_id_and_year(line, a.id, year, 8);
+    put_id_and_year(out, a.id, year, 8);
     int written = 0;
     bool ended = false;
     while (written < fields && !ended) {
@@ -276,12 +285,12 @@ void write_ring_series(TrrwArgs& a) {
       } else {
         ended = true;
       }
-      put_int(line, v, 6);
+      put_int(out, v, 6);
       ++written;
     }
-    if (written == 10) put_tag(line, a.tag);
-    put_line(a.unit, line);
-    if (ended) return;
+    if (written == 10) put_tag(out, a.tag);
+    put_line(a.unit, out);
+    if (ended) return flush_lines(a.unit, out);
     year += written;
     fields = 10;
   }
@@ -293,9 +302,9 @@ void write_index_series(TrrwArgs& a) {
   bool unit_depths = a.depth.n < 1 || a.depth(1) <= 0;
   int k = 0;
   bool closing = false;  // the empty decade after a series that filled its line
+  OutLines& out = outlines;
   for (;;) {
-    OutLine line;
-    put_id_and_year(line, a.id, year, 6);
+    put_id_and_year(out, a.id, year, 6);
     int lastpos = 0;
     for (int q = 1; q <= 10; ++q) {
       long long v = 9990, dep = 0;
@@ -305,12 +314,12 @@ void write_index_series(TrrwArgs& a) {
         dep = unit_depths ? 1 : a.depth(k);
         lastpos = q;
       }
-      put_int(line, v, 4);
-      put_int(line, dep, 3);
+      put_int(out, v, 4);
+      put_int(out, dep, 3);
     }
-    put_tag(line, a.tag);
-    put_line(a.unit, line);
-    if (closing || (k >= a.n && lastpos < 10)) return;
+    put_tag(out, a.tag);
+    put_line(a.unit, out);
+    if (closing || (k >= a.n && lastpos < 10)) return flush_lines(a.unit, out);
     closing = k >= a.n;
     year = year - pos + 11;
     pos = 1;
