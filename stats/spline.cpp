@@ -1,5 +1,7 @@
 #include "stats/spline.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <numbers>
 #include <string_view>
@@ -189,5 +191,8 @@ void spline2(int n, Vec<float> y, Vec<float> curve, Vec<int> stiffness) {
 }
 
 void lsmake(int n, int start, Vec<int> stiffness) {
-  for (int i = 1; i <= n; ++i) stiffness(i) = start + (i - 1);
+  // A start typed near the integer limit saturates: the stiffest spline
+  // there is (a straight line) rather than an overflow.
+  for (int i = 1; i <= n; ++i)
+    stiffness(i) = static_cast<int>(std::min<long long>(static_cast<long long>(start) + (i - 1), INT_MAX));
 }

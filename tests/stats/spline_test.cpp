@@ -45,6 +45,11 @@ TEST(SplineTest, MatchesTheDenseSolution) {
   lsmake(60, 10, view(stiff));
   EXPECT_EQ(stiff[0], 10);
   EXPECT_EQ(stiff[59], 69);
+  // A start typed near the integer limit saturates instead of overflowing.
+  std::vector<int> huge(60);
+  lsmake(60, 2147483600, view(huge));
+  EXPECT_EQ(huge[0], 2147483600);
+  EXPECT_EQ(huge[59], 2147483647);
   spline2(60, view(y), view(c), view(stiff));
   for (int t = 0; t < 60; ++t) EXPECT_NEAR(c[t], age10[t], 2e-6) << t + 1;
 }
