@@ -147,6 +147,8 @@ bool read_int_field(std::string_view field, long long& v) {
       return false;
     }
   }
+  // A sign without digits is no integer (a real field reads it as 0).
+  if (seen_sign && !seen_digit) return false;
   v = negative ? -value : value;
   return true;
 }

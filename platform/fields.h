@@ -18,7 +18,8 @@ std::string fmt_e(double v, int w, int d);
 std::string fmt_a(std::string_view s, int w);
 
 // Reads an integer field: an optional sign and digits, blanks anywhere
-// ignored, all blanks read 0. False for any other character.
+// ignored, all blanks read 0. False for any other character, and for a
+// sign without digits.
 bool read_int_field(std::string_view field, long long& v);
 // Reads a real field as Fw.d, Ew.d, Gw.d and Dw.d input do: blanks ignored,
 // all blanks read 0, a number without a decimal point has d implied

@@ -53,7 +53,7 @@ struct IntIn {
 TEST(FieldsTest, ReadsIntegerFields) {
   const IntIn cases[] = {
       {"  1530", true, 1530}, {"  -12", true, -12}, {"1 5 3", true, 153}, {"      ", true, 0},
-      {"+7", true, 7},        {"12AB", false, 0},   {"1.5", false, 0},   {"1-2", false, 0},
+      {"+7", true, 7},        {"  - ", false, 0},  {"12AB", false, 0},   {"1.5", false, 0},   {"1-2", false, 0},
   };
   for (const auto& c : cases) {
     long long v = -1;
