@@ -45,6 +45,7 @@ struct SpectrumWork {
     out.freq = take(MAXFREQ);
     out.spec = take(2 * MAXFREQ);
     out.ccov = take(2 * MAXFREQ);
+    // The two-series outputs: a one-series call never writes them.
     out.cospec = out.ampphase = out.gains = take(2 * MAXFREQ);
     out.coh = take(MAXFREQ);
   }
