@@ -37,20 +37,22 @@ const char* const BANNER[] = {
 const std::size_t BANNER_LINES = sizeof BANNER / sizeof BANNER[0];
 const std::string LIST_PROMPT = pad(" Vodida Rure list file name", 44) + "==> ";
 
+// The console lines from line `first` on (0-based) are exactly `want`.
+void expect_lines(const std::vector<std::string>& lines, std::size_t first, const std::vector<std::string>& want) {
+  ASSERT_GE(lines.size(), first + want.size());
+  for (std::size_t k = 0; k < want.size(); ++k) EXPECT_EQ(lines[first + k], want[k]) << "line " << first + k + 1;
+}
+
 TEST(BatchTest, EmptyListFileEndsNormallyAtOnce) {
   TempDir dir;
   dir.write("empty.lst", "");
   ProgramRun run = run_orvalo(dir, "empty.lst\n\n");
   EXPECT_EQ(run.status, 0);
   auto lines = lines_of(run.output);
-  ASSERT_GE(lines.size(), BANNER_LINES + 4);
-  for (std::size_t k = 0; k < BANNER_LINES; ++k) EXPECT_EQ(lines[k], BANNER[k]) << "line " << k + 1;
-  EXPECT_EQ(lines[BANNER_LINES], LIST_PROMPT);
-  EXPECT_EQ(lines[BANNER_LINES + 1], " Vodida Rure list file opened: " + pad("empty.lst", 50));
-  EXPECT_EQ(lines[BANNER_LINES + 2], "");
-  EXPECT_EQ(lines[BANNER_LINES + 3], " Normal termination of program Orvalo_OrvaloBatch    ");
-  EXPECT_EQ(lines[BANNER_LINES + 4], "");
-  EXPECT_EQ(lines[BANNER_LINES + 5], " Hit RETURN to Quit");
+  expect_lines(lines, 0, std::vector<std::string>(BANNER, BANNER + BANNER_LINES));
+  expect_lines(lines, BANNER_LINES,
+               {LIST_PROMPT, " Vodida Rure list file opened: " + pad("empty.lst", 50), "",
+                " Normal termination of program Orvalo_OrvaloBatch    ", "", " Hit RETURN to Quit"});
   EXPECT_EQ(lines.size(), BANNER_LINES + 6);
   for (const char* name : {"STD_Crns.txt", "SSF_Crns.txt", "STDSTB_Crns.txt", "SSFSTB_Crns.txt"})
     EXPECT_TRUE(dir.exists(name)) << name;
@@ -61,17 +63,10 @@ TEST(BatchTest, MissingListFileIsAskedAgain) {
   dir.write("good.lst", "");
   ProgramRun run = run_orvalo(dir, "nothere.lst\n\ngood.lst\n\n");
   EXPECT_EQ(run.status, 0);
-  auto lines = lines_of(run.output);
-  ASSERT_GE(lines.size(), BANNER_LINES + 8);
-  const std::size_t b = BANNER_LINES;
-  EXPECT_EQ(lines[b], LIST_PROMPT);
-  EXPECT_EQ(lines[b + 1], " Vodida Rure list file not found: " + pad("nothere.lst", 50));
-  EXPECT_EQ(lines[b + 2], "");
-  EXPECT_EQ(lines[b + 3], LIST_PROMPT);
-  EXPECT_EQ(lines[b + 4], " Vodida Rure list file not found: " + std::string(50, ' '));
-  EXPECT_EQ(lines[b + 5], "");
-  EXPECT_EQ(lines[b + 6], LIST_PROMPT);
-  EXPECT_EQ(lines[b + 7], " Vodida Rure list file opened: " + pad("good.lst", 50));
+  expect_lines(lines_of(run.output), BANNER_LINES,
+               {LIST_PROMPT, " Vodida Rure list file not found: " + pad("nothere.lst", 50), "", LIST_PROMPT,
+                " Vodida Rure list file not found: " + std::string(50, ' '), "", LIST_PROMPT,
+                " Vodida Rure list file opened: " + pad("good.lst", 50)});
 }
 
 TEST(BatchTest, BlankListLineOpensAnEmptyStemLogThenStops) {
@@ -79,17 +74,11 @@ TEST(BatchTest, BlankListLineOpensAnEmptyStemLogThenStops) {
   dir.write("blank.lst", "   \r\n");
   ProgramRun run = run_orvalo(dir, "blank.lst\n\n\n");
   EXPECT_EQ(run.status, 1);
-  auto lines = lines_of(run.output);
-  const std::size_t b = BANNER_LINES + 2;
-  ASSERT_GE(lines.size(), b + 10);
-  EXPECT_EQ(lines[b], "");
-  EXPECT_EQ(lines[b + 1], " " + std::string(50, '*'));
-  EXPECT_EQ(lines[b + 3], " Data set number   1 being processed: " + std::string(50, ' '));
-  EXPECT_EQ(lines[b + 5], " " + std::string(50, '*'));
-  EXPECT_EQ(lines[b + 6], "");
-  EXPECT_EQ(lines[b + 7], " Hit <RET> to continue and signal free your heart away");
-  EXPECT_EQ(lines[b + 8], "");
-  EXPECT_EQ(lines[b + 9], " WTF! Error opening data file: " + std::string(50, ' '));
+  const std::string stars = " " + std::string(50, '*');
+  expect_lines(lines_of(run.output), BANNER_LINES + 2,
+               {"", stars, "", " Data set number   1 being processed: " + std::string(50, ' '), "", stars, "",
+                " Hit <RET> to continue and signal free your heart away", "",
+                " WTF! Error opening data file: " + std::string(50, ' ')});
   auto log = lines_of(dir.read("_out_vOrvaloBatch.txt"));
   ASSERT_EQ(log.size(), 8u);
   EXPECT_EQ(log[0], "");
