@@ -376,3 +376,48 @@ INSTANTIATE_TEST_SUITE_P(ByIndexMethod, SeriesFileNames,
                            return std::string(std::get<2>(info.param)) + "_" + std::get<3>(info.param) + "_power" +
                                   std::to_string(std::get<1>(info.param));
                          });
+
+// The running-RBAR stages by curve fit and window: their console lines,
+// their tables and the stabilization's line, which goes to the log only.
+struct RbarCase {
+  int fitopt, rbarwindow;
+  const char* stdline;  // nullptr: no running RBAR at all
+  const char* stdtable;
+};
+
+class RbarStages : public ::testing::TestWithParam<RbarCase> {};
+
+TEST_P(RbarStages, ConsoleLinesAndTables) {
+  const RbarCase& c = GetParam();
+  EngineData e;
+  six_wavy_series(e);
+  e.opt.fitopt = c.fitopt;
+  e.opt.rbarwindow = c.rbarwindow;
+  e.opt.stabopt = 1;
+  TempDir dir;
+  PassRun run = run_pass(e, dir);
+  const std::string sfline = "\n Perform signal free indices running rbar calculations\n";
+  for (const char* table : {"site_Raw_RBAR.txt", "site_Std_RBAR.txt"})
+    EXPECT_EQ(dir.exists(table), c.stdtable != nullptr && std::string(table) == c.stdtable) << table;
+  EXPECT_EQ(dir.exists("site_Ssf_RBAR.txt"), c.stdline != nullptr);
+  if (c.stdline == nullptr) {
+    EXPECT_EQ(run.console.find("rbar calculations"), std::string::npos);
+    EXPECT_EQ(run.log.find("VARIANCE STABILIZATION"), std::string::npos);
+    return;
+  }
+  EXPECT_NE(run.console.find("\n" + std::string(c.stdline) + "\n"), std::string::npos) << run.console;
+  EXPECT_NE(run.console.find(sfline), std::string::npos);
+  // In the log after an empty line, with one blank first.
+  std::vector<std::string> lines = lines_of(run.log);
+  auto applied = std::find(lines.begin(), lines.end(), " DEFAULT AGE-DEPENDENT SPLINE VARIANCE STABILIZATION APPLIED");
+  ASSERT_NE(applied, lines.end()) << run.log;
+  ASSERT_NE(applied, lines.begin());
+  EXPECT_EQ(*(applied - 1), "");
+  EXPECT_EQ(run.console.find("VARIANCE STABILIZATION"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ByFitAndWindow, RbarStages,
+    ::testing::Values(RbarCase{0, 21, " Perform raw data indices running rbar calculations", "site_Raw_RBAR.txt"},
+                      RbarCase{3, 21, " Perform standard indices running rbar calculations", "site_Std_RBAR.txt"},
+                      RbarCase{3, 0, nullptr, nullptr}));
