@@ -30,7 +30,7 @@ TEST(SigfreePlots, EveryScreenAndDialogueOfAFirstPass) {
   input += "-20\n";                          // a spline of 20 % of the years
   input += menu + menu + "y\n";              // its two screens, accepted
   for (int k = 0; k < 9; ++k) input += menu;  // final series, chronologies, RBAR, EPS, spline screens
-  input += "N\n0\n";                         // not happy, no stabilization
+  input += "x\nN\n0\n";                      // not an answer, not happy, no stabilization
   input += "y\n5\n30\n" + menu + menu + "\n";  // the final detrending: 30 years, accepted
   for (int k = 0; k < 3; ++k) input += menu;    // convergence history
   input += std::string(20, '\n');
@@ -51,6 +51,12 @@ TEST(SigfreePlots, EveryScreenAndDialogueOfAFirstPass) {
                              " Smoothing spline (percent N cutoff)  <-9\n"
                              " Smoothing spline (fixed Yrs cutoff)  >+9        ==> "),
             std::string::npos);
+  // The signal-free chronology's question says "no" in lower case.
+  EXPECT_NE(run.console.find("\n Y or <RET> for Yes or N for no, okay?\n"), std::string::npos);
+  auto question = [](const std::string& q) { return "\n " + q + std::string(49 - 1 - q.size(), ' ') + "==> "; };
+  for (const char* q : {"Happy with this spline stabilization? <Y>/N", "Final RCS chronology detrending? Y/<N>",
+                        "Happy with the final RCS detrending? <Y>/N"})
+    EXPECT_NE(run.console.find(question(q)), std::string::npos) << q;
   EXPECT_NE(run.console.find("\n Okay, enter spline detrending in years\n"), std::string::npos);
   const std::string stars = " " + std::string(55, '*');
   EXPECT_NE(run.log.find("\n\n" + stars + "\n\n DEFAULT SPLINE VARIANCE STABILIZATION CHANGED TO:   -20\n\n" + stars + "\n"),
