@@ -159,6 +159,8 @@ Vec<float> reference_of(Pass& p, float value) {
   return p.st.reference;
 }
 
+// The name up to its first ".", looked for in the file's own name only: a
+// dot in a folder ("../data/site.rwl") must not cut the path short.
 std::string stem_of_name(const std::string& dataname) {
   std::string name = dataname.substr(0, dataname.find_last_not_of(' ') + 1);
   std::size_t slash = name.rfind('/');
