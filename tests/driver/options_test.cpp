@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <sstream>
+#include <tuple>
 
 #include "platform/console.h"
 #include "platform/fields.h"
@@ -94,6 +95,35 @@ TEST(OptionsTest, MenuLayoutPutsTheCodesAtTheirColumns) {
   EXPECT_EQ(lines[14], " Spline filter in years (fixed .ge. 10)     10");
   EXPECT_EQ(lines[15].substr(0, 53), " Opt <8> is default, hit <RET> for it            ==> ");
   EXPECT_EQ(lines[15].find("==> "), 49u);
+}
+
+// The marks of the run-option menus and the spline end question stand at
+// their columns, and each question's last line has "==> " at column 50.
+TEST(OptionsTest, RunOptionMenusPutTheMarksAtTheirColumns) {
+  Dialogue d("8\n\n\n\n\n\n\n");
+  detrending_options(d.run, d.offsets, 0);
+  const auto lines = lines_of(d.out.str());
+  auto line_of = [&](const std::string& start) {
+    for (const std::string& l : lines)
+      if (l.rfind(start, 0) == 0) return l;
+    return std::string("(not shown) ") + start;
+  };
+  const std::tuple<const char*, const char*, int> marks[] = {
+      {"Allow the spline to incease at the end", "<0>", 45}, {"Force the spline to be non-increasing", "1", 46},
+      {"Non-robust arithmetic mean", " 1 ", 39},             {"Robust Tukey biweight mean", "<2>", 39},
+      {"No additional spline stabilization", " 0 ", 39},     {"Age-dependent spline stabilization", "<1>", 39},
+      {"Smoothing spline (percent N cutoff)", "<-9", 39},    {"Smoothing spline (fixed Yrs cutoff)", ">+9", 39},
+  };
+  for (auto [text, mark, col] : marks) {
+    std::string expected = std::string(" ") + text;
+    expected.resize(col - 1, ' ');
+    expected += mark;
+    EXPECT_EQ(line_of(std::string(" ") + text).substr(0, expected.size()), expected) << text;
+  }
+  const char* prompts[] = {"Enter your value, hit <RET> for 50", "Force the spline to be non-increasing",
+                           "Robust is default, hit <RET> if you want it", "Default window width is 51 years, 0 to skip",
+                           "Smoothing spline (fixed Yrs cutoff)", "  **** Roll Your Own ****   3  X.XXXX"};
+  for (const char* text : prompts) EXPECT_EQ(line_of(std::string(" ") + text).find("==> "), 49u) << text;
 }
 
 // Only codes with a fit (and 9, the median segment length) are taken; any
