@@ -130,6 +130,10 @@ TEST(PassesTest, AnotherCurveFit) {
     EXPECT_EQ(out.find("Want to try a different curve fit option? y/<n>") != std::string::npos, c.plotflag == 1);
     const auto log = p.log();
     if (!c.rerun) {
+      // The question between its two lines of stars, each after an empty line.
+      std::string question = " Want to try a different curve fit option? y/<n>";
+      question.resize(49, ' ');
+      if (c.plotflag == 1) EXPECT_EQ(out, "\n" + stars + "\n\n" + question + "==> \n" + stars + "\n") << c.answers;
       EXPECT_EQ(p.run.opt.stabopt, 30);
       EXPECT_TRUE(log.empty());
       continue;
