@@ -4,6 +4,7 @@
 #include "engine/sigfree.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "engine/pass.h"
@@ -217,11 +218,19 @@ bool standardizable(const SeriesSet& data, std::string& message) {
     ++change[static_cast<std::size_t>(a)];
     --change[static_cast<std::size_t>(b)];
   }
+  // A year that no series covers leaves the chronology without a value
+  // there; the engine's means cannot be taken over nothing.
   int depth = 0;
+  bool shared = false;
   for (int t = 0; t < NYR; ++t) {
     depth += change[static_cast<std::size_t>(t)];
-    if (depth >= 2) return true;
+    if (depth == 0) {
+      message = " This data set cannot be standardized: no series covers the year " + std::to_string(IFY + t) + ".";
+      return false;
+    }
+    shared = shared || depth >= 2;
   }
+  if (shared) return true;
   message = " This data set cannot be standardized: no year holds two or more series.";
   return false;
 }

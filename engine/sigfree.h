@@ -78,8 +78,9 @@ struct SigfreeResults {
 // `addconst` = 0.1 x `retrycount`, and 0 or 11 means the pass finished.
 void sigfree(SeriesSet& data, SigfreeOptions& opt, SigfreeWork& work, SigfreeResults& res);
 
-// True when the engine can standardize the data set: at least two series
-// and at least one year covered by two or more of them. Otherwise
+// True when the engine can standardize the data set: at least two series,
+// every year of its span covered by at least one of them and at least one
+// year covered by two or more. Otherwise
 // `message` holds the console line that refuses it (the output log takes
 // it in upper case) and the data set must not reach `sigfree`.
 bool standardizable(const SeriesSet& data, std::string& message);

@@ -194,23 +194,32 @@ TEST(Sigfree, LeadSeriesKeepsItsYearsAlone) {
 }
 
 TEST(Standardizable, RefusesWhatCannotBeStandardized) {
+  const std::string refused = " This data set cannot be standardized: ";
   struct Case {
     const char* what;
     std::vector<std::pair<int, int>> spans;
-    bool ok;
+    std::string message;  // empty: accepted
   } cases[] = {
-      {"one series", {{1900, 1950}}, false},
-      {"two series that never meet", {{1900, 1950}, {1951, 2000}}, false},
-      {"two series sharing one year", {{1900, 1950}, {1950, 2000}}, true},
-      {"overlapping series", {{1900, 1990}, {1920, 2000}, {1930, 1960}}, true},
+      {"one series", {{1900, 1950}}, refused + "it holds fewer than two series."},
+      {"two series that never meet", {{1900, 1950}, {1951, 2000}}, refused + "no year holds two or more series."},
+      {"two series sharing one year", {{1900, 1950}, {1950, 2000}}, ""},
+      {"overlapping series", {{1900, 1990}, {1920, 2000}, {1930, 1960}}, ""},
+      // Years of sample depth 0: the first of them is named.
+      {"two groups with empty years between",
+       {{1900, 1950}, {1910, 1950}, {1956, 2000}, {1960, 2000}},
+       refused + "no series covers the year 1951."},
+      {"a floating series far from the rest", {{1500, 1560}, {1800, 1900}, {1820, 1900}},
+       refused + "no series covers the year 1561."},
+      {"one empty year before the Christian era", {{-60, -2}, {-50, -2}, {0, 40}, {1, 40}},
+       refused + "no series covers the year -1."},
   };
   for (const Case& c : cases) {
     EngineData e;
     for (auto [f, l] : c.spans) e.add_series("X", f, std::vector<float>(static_cast<std::size_t>(l - f + 1), 1.0f));
     e.finish();
     std::string message;
-    EXPECT_EQ(standardizable(e.data, message), c.ok) << c.what;
-    EXPECT_EQ(message.empty(), c.ok) << c.what;
+    EXPECT_EQ(standardizable(e.data, message), c.message.empty()) << c.what;
+    EXPECT_EQ(message, c.message) << c.what;
   }
 }
 
