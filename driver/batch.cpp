@@ -179,7 +179,7 @@ void questions_after_dataset(RunState& run) {
 // for) and the chronology files of a prepared data set.
 void standardize(Storage& storage, RunState& run) {
   const int medianseg = run.segstats[2];
-  detrending_options(run, storage.pithoffset, medianseg);
+  detrending_options(run, storage, medianseg);
   if (!engine_accepts(storage, run)) {
     close_file(run.outlog);
     return;
@@ -187,7 +187,7 @@ void standardize(Storage& storage, RunState& run) {
   do {
     pass_loop(storage, run);
     dataset_spectra(storage, run);
-  } while (another_fit(run, storage.pithoffset, medianseg));
+  } while (another_fit(run, storage, medianseg));
   chronfiles(storage, run);
 }
 

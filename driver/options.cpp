@@ -177,9 +177,9 @@ bool rcs_window(Options& opt, bool median) {
 
 // The regional curve chosen in the general menu: its stiffness and the
 // pith offsets of the data set's series.
-void regional_curve(RunState& run, Vec<int> pithoffset) {
+void regional_curve(RunState& run, Storage& storage) {
   rcs_stiffness(run.opt);
-  pithy(pithoffset.n, pithoffset, run.pithflag, run.dataname);
+  pithy(storage.pithoffset.n, storage.pithoffset, run.pithflag, run.dataname, storage.store);
 }
 
 // Code 9: a spline as stiff as the median segment length. A length below
@@ -348,7 +348,7 @@ int numbered_question(std::span<const std::string> lines, std::string_view dflt)
   }
 }
 
-bool fitmenu(RunState& run, Vec<int> pithoffset, int medianseg) {
+bool fitmenu(RunState& run, Storage& storage, int medianseg) {
   Options& opt = run.opt;
   for (;;) {
     int code = 0;
@@ -358,7 +358,7 @@ bool fitmenu(RunState& run, Vec<int> pithoffset, int medianseg) {
     if (code == -2) {
       run.rcsflag = 1;
       if (run.rcsagain == 0) {
-        regional_curve(run, pithoffset);
+        regional_curve(run, storage);
         return true;
       }
       if (rcs_submenu(run)) return false;
@@ -417,13 +417,13 @@ void options_section(RunState& run) {
   report_convergence(run);
 }
 
-void curve_fit_dialogue(RunState& run, Vec<int> pithoffset, int medianseg) {
-  if (fitmenu(run, pithoffset, medianseg)) options_section(run);
+void curve_fit_dialogue(RunState& run, Storage& storage, int medianseg) {
+  if (fitmenu(run, storage, medianseg)) options_section(run);
 }
 
-void detrending_options(RunState& run, Vec<int> pithoffset, int medianseg) {
+void detrending_options(RunState& run, Storage& storage, int medianseg) {
   if (run.sameway != 'Y' && run.sameway != 'y')
-    curve_fit_dialogue(run, pithoffset, medianseg);
+    curve_fit_dialogue(run, storage, medianseg);
   else
     options_section(run);
 }

@@ -14,11 +14,11 @@
 
 // The general curve-fit menu and the questions of the chosen code.
 // `medianseg` is the median segment length of the data set, which code 9
-// stands for; a regional curve (-2) fills `pithoffset` (MAXSERIES entries)
-// and `pithflag`. False when the regional-curve sub-menu was shown instead
+// stands for; a regional curve (-2) fills the pith offsets of the series
+// in the store (`pithoffset`, MAXSERIES entries) and `pithflag`. False when the regional-curve sub-menu was shown instead
 // (the engine had asked for another regional curve) and took a choice: the
 // next pass then starts at once, without the options section.
-bool fitmenu(RunState& run, Vec<int> pithoffset, int medianseg);
+bool fitmenu(RunState& run, Storage& storage, int medianseg);
 // The regional-curve sub-menu, shown until a choice is taken (true); false
 // for an answer that is not a number, which leads to the general menu.
 bool rcs_submenu(RunState& run);
@@ -27,11 +27,11 @@ bool rcs_submenu(RunState& run);
 void options_section(RunState& run);
 // The general curve-fit menu and, unless the regional-curve sub-menu led
 // straight to the next pass, the options section.
-void curve_fit_dialogue(RunState& run, Vec<int> pithoffset, int medianseg);
+void curve_fit_dialogue(RunState& run, Storage& storage, int medianseg);
 // The options of a data set: a data set detrended "the same way" keeps its
 // curve fit (regional-curve settings and pith offsets included) and goes
 // straight to the options section.
-void detrending_options(RunState& run, Vec<int> pithoffset, int medianseg);
+void detrending_options(RunState& run, Storage& storage, int medianseg);
 // After a data set and before a rerun: the additional stabilization goes
 // back to the age-dependent spline and the spline end to the last answer.
 void reset_stabilization(Options& opt);

@@ -120,15 +120,15 @@ void pass_loop(Storage& s, RunState& run) {
     prepare_pass(s, run, addconst);
     savedfitopt = run.opt.fitopt;
     sigfree_pass(s, run, addconst);
-  } while (next_pass(run, s.pithoffset, savedfitopt));
+  } while (next_pass(run, s, savedfitopt));
 }
 
-bool next_pass(RunState& run, Vec<int> pithoffset, int savedfitopt) {
+bool next_pass(RunState& run, Storage& storage, int savedfitopt) {
   if (run.rcsagain != 0) {
     // A new first pass; rcsagain stays as the engine left it for that pass.
     run.retrycount = 0;
     run.opt.fitopt = -2;
-    if (!rcs_submenu(run)) curve_fit_dialogue(run, pithoffset, run.segstats[2]);
+    if (!rcs_submenu(run)) curve_fit_dialogue(run, storage, run.segstats[2]);
     return true;
   }
   if (run.retrycount >= 1 && run.retrycount <= 10) return true;
@@ -136,7 +136,7 @@ bool next_pass(RunState& run, Vec<int> pithoffset, int savedfitopt) {
   return false;
 }
 
-bool another_fit(RunState& run, Vec<int> pithoffset, int medianseg) {
+bool another_fit(RunState& run, Storage& storage, int medianseg) {
   if (run.plotflag != 1) return false;
   say_after_empty(" " + STARS50);
   ask("Want to try a different curve fit option? y/<n>");
@@ -150,6 +150,6 @@ bool another_fit(RunState& run, Vec<int> pithoffset, int medianseg) {
   }
   reset_stabilization(run.opt);
   run.retrycount = 0;
-  curve_fit_dialogue(run, pithoffset, medianseg);
+  curve_fit_dialogue(run, storage, medianseg);
   return true;
 }

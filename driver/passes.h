@@ -18,7 +18,7 @@ void pass_loop(Storage& s, RunState& run);
 // non-number there, the general curve-fit menu and the options section)
 // chooses the next first pass; a retry keeps the code the engine left;
 // when the passes are done the curve-fit code goes back to `savedfitopt`.
-bool next_pass(RunState& run, Vec<int> pithoffset, int savedfitopt);
+bool next_pass(RunState& run, Storage& storage, int savedfitopt);
 // One pass's preparation: the measurements rebuilt from the saved ones
 // plus `addconst`, the curve floors, the power transformation and the
 // report of the constant; `retrycount` chooses the first-pass form.
@@ -26,4 +26,4 @@ void prepare_pass(Storage& s, RunState& run, float addconst);
 // Only while plotting is on: the offer of another curve fit. True when the
 // user takes it (the answer "y" or "Y" alone): the curve-fit menu and the
 // options section have then run again for the new passes.
-bool another_fit(RunState& run, Vec<int> pithoffset, int medianseg);
+bool another_fit(RunState& run, Storage& storage, int medianseg);

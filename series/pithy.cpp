@@ -1,6 +1,5 @@
 #include "series/pithy.h"
 
-#include <climits>
 #include <cstdio>
 #include <span>
 #include <string_view>
@@ -9,6 +8,7 @@
 #include "platform/fields.h"
 #include "platform/files.h"
 #include "series/layout.h"
+#include "series/store.h"
 
 namespace {
 
@@ -77,10 +77,21 @@ void reading_method(std::string& layouttext, int& nheader) {
 
 enum ReadResult { READ_DONE, READ_FAILED };
 
+// An offset the regional curve can use for series k: none below 0, and
+// none that would give a ring of the series a biological age past the age
+// limit (no offset of the limit or more leaves room for a ring of any
+// series, also of one beyond the data set's series).
+bool usable_offset(long long value, int k, const SeriesSet& data) {
+  if (value < 0 || value >= MAXYEARS) return false;
+  if (k > data.NS) return true;
+  const int rings = data.yeartable(k, 2) - data.yeartable(k, 1) + 1;
+  return value + rings <= MAXYEARS;
+}
+
 // Echoes the header lines and reads one offset a line until the end of the
 // file. A 3001st offset (maxseries + 1) ends the run.
 ReadResult read_offsets(std::FILE* f, const std::string& name, const std::string& layouttext, int nheader,
-                        int maxseries, Vec<int> pithoffset, int& pithflag) {
+                        int maxseries, Vec<int> pithoffset, int& pithflag, const SeriesSet& data) {
   say_empty();
   say(" Reading offset file: " + name);
   std::string line;
@@ -94,8 +105,8 @@ ReadResult read_offsets(std::FILE* f, const std::string& name, const std::string
   int count = 0;
   while (read_line(f, line)) {
     long long value = 0;
-    if (!parsed || layout_read(layout, line, std::span<long long>(&value, 1)) != LAYOUT_OK || value < INT_MIN ||
-        value > INT_MAX)
+    if (!parsed || layout_read(layout, line, std::span<long long>(&value, 1)) != LAYOUT_OK ||
+        !usable_offset(value, count + 1, data))
       return READ_FAILED;
     if (count == maxseries) {
       say_empty();
@@ -132,7 +143,7 @@ void read_error(const std::string& name) {
 
 }  // namespace
 
-void pithy(int maxseries, Vec<int> pithoffset, int& pithflag, const std::string& datafile) {
+void pithy(int maxseries, Vec<int> pithoffset, int& pithflag, const std::string& datafile, const SeriesSet& data) {
   ask("Use a pith offset file? [T]rue or <[F]>alse");
   const std::string answer = read_answer();
   const char c = answer.empty() ? 'F' : answer[0];
@@ -148,7 +159,7 @@ void pithy(int maxseries, Vec<int> pithoffset, int& pithflag, const std::string&
     reading_method(layouttext, nheader);
     std::FILE* f = open_read(name);
     if (f == nullptr) io_failure(" The pith offset file " + name + " cannot be opened.");
-    const ReadResult result = read_offsets(f, name, layouttext, nheader, maxseries, pithoffset, pithflag);
+    const ReadResult result = read_offsets(f, name, layouttext, nheader, maxseries, pithoffset, pithflag, data);
     if (result == READ_DONE) {
       close_file(f);
       return;

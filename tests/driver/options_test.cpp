@@ -22,7 +22,9 @@ struct Dialogue {
   RunState run;
   std::vector<int> pith = std::vector<int>(6, -1);  // offsets a file has not reached keep -1
   Vec<int> offsets{pith.data(), 6};
+  Storage storage;  // the offsets, for a store without series
   explicit Dialogue(const std::string& input, int datasetno = 1) : in(input) {
+    storage.pithoffset = offsets;
     console_bind(in, out);
     run.version = "OrvaloBatch    ";
     run.datasetno = datasetno;
@@ -54,7 +56,7 @@ const std::string CRITERIA[] = {
 
 TEST(OptionsTest, EmptyAnswersTakeEveryDefault) {
   Dialogue d("\n\n\n\n\n\n\n");
-  detrending_options(d.run, d.offsets, 120);
+  detrending_options(d.run, d.storage, 120);
   const Options& o = d.run.opt;
   EXPECT_EQ(o.fitopt, 8);
   EXPECT_EQ(o.splinestart, 50);
@@ -82,7 +84,7 @@ TEST(OptionsTest, EmptyAnswersTakeEveryDefault) {
 
 TEST(OptionsTest, MenuLayoutPutsTheCodesAtTheirColumns) {
   Dialogue d("6\n\n\n\n\n");
-  detrending_options(d.run, d.offsets, 120);
+  detrending_options(d.run, d.storage, 120);
   const auto lines = lines_of(d.out.str());
   ASSERT_GE(lines.size(), 16u);
   EXPECT_EQ(lines[0], "");
@@ -101,7 +103,7 @@ TEST(OptionsTest, MenuLayoutPutsTheCodesAtTheirColumns) {
 // their columns, and each question's last line has "==> " at column 50.
 TEST(OptionsTest, RunOptionMenusPutTheMarksAtTheirColumns) {
   Dialogue d("8\n\n\n\n\n\n\n");
-  detrending_options(d.run, d.offsets, 0);
+  detrending_options(d.run, d.storage, 0);
   const auto lines = lines_of(d.out.str());
   auto line_of = [&](const std::string& start) {
     for (const std::string& l : lines)
@@ -132,7 +134,7 @@ TEST(OptionsTest, MenuAsksAgainForCodesWithoutAFit) {
   for (int code : {-9, -4, -3, -1, 5, 7}) EXPECT_FALSE(fitopt_admissible(code)) << code;
   for (int code : {-100, -10, -5, -2, 0, 1, 2, 3, 4, 6, 8, 9, 10, 300}) EXPECT_TRUE(fitopt_admissible(code)) << code;
   Dialogue d("5\n7\n-4\nx\n3\n\n\n\n\n", 1);
-  detrending_options(d.run, d.offsets, 120);
+  detrending_options(d.run, d.storage, 120);
   EXPECT_EQ(d.run.opt.fitopt, 3);
   EXPECT_EQ(d.shown(" General Curve fit options:"), 5);
   EXPECT_EQ(d.log()[2], " LINEAR REGRESSION ANY SLOPE:  OPT    3");
@@ -162,7 +164,7 @@ TEST(OptionsTest, FollowUpQuestionsAndReports) {
     Dialogue d(c.answers, 2);  // a later data set: no run options asked
     d.run.rcsflag = 1;
     d.run.rcsagain = 1;
-    detrending_options(d.run, d.offsets, c.medianseg);
+    detrending_options(d.run, d.storage, c.medianseg);
     EXPECT_EQ(d.run.opt.fitopt, c.fitopt) << c.answers;
     EXPECT_EQ(d.run.rcsflag, 0);
     EXPECT_EQ(d.run.rcsagain, 0);
@@ -172,11 +174,11 @@ TEST(OptionsTest, FollowUpQuestionsAndReports) {
 
 TEST(OptionsTest, AlphaOutOfRangeAndSplineEndAreAskedAgain) {
   Dialogue d("-5\n12\n-1\n9\n", 2);
-  fitmenu(d.run, d.offsets, 0);
+  fitmenu(d.run, d.storage, 0);
   EXPECT_FLOAT_EQ(d.run.opt.alpha, 9.0f);
   EXPECT_EQ(d.shown(" Friedman tweeter not in admissible range"), 2);
   Dialogue e("8\n\n2\nx\n1\n", 2);
-  fitmenu(e.run, e.offsets, 0);
+  fitmenu(e.run, e.storage, 0);
   EXPECT_EQ(e.run.opt.endflag, 1);
   EXPECT_EQ(e.run.opt.savedendflag, 1);
   EXPECT_EQ(e.shown(" Allow the spline to incease at the end"), 3);
@@ -202,7 +204,7 @@ TEST(OptionsTest, RbarWindowAndStabilization) {
   for (const RbarCase& c : cases) {
     // Code 6, the mean, the RBAR questions, then the default convergence.
     Dialogue d(std::string("6\n\n") + c.answers + "\n");
-    detrending_options(d.run, d.offsets, 0);
+    detrending_options(d.run, d.storage, 0);
     EXPECT_EQ(d.run.opt.rbarwindow, c.rbarwindow) << c.answers;
     EXPECT_EQ(d.run.opt.stabopt, c.stabopt) << c.answers;
     EXPECT_EQ(d.shown(" Running RBAR window width must be .ge. 25"), c.refusals) << c.answers;
@@ -218,7 +220,7 @@ TEST(OptionsTest, RbarWindowAndStabilization) {
 TEST(OptionsTest, MeanJudgedByItsFirstCharacter) {
   for (auto [answer, meantype] : {std::pair{"12", 1}, {"2x", 2}, {"", 2}, {" 1", 2}}) {
     Dialogue d(std::string("6\n") + answer + "\n0\n\n");
-    detrending_options(d.run, d.offsets, 0);
+    detrending_options(d.run, d.storage, 0);
     EXPECT_EQ(d.run.opt.meantype, meantype) << answer;
     EXPECT_EQ(d.log()[4], meantype == 1 ? " NON-ROBUST ARITHMETIC MEAN CHRONOLOGY CALCULATED:      1"
                                         : " TUKEY ROBUST BIWEIGHT MEAN CHRONOLOGY CALCULATED:      2");
@@ -228,7 +230,7 @@ TEST(OptionsTest, MeanJudgedByItsFirstCharacter) {
 TEST(OptionsTest, ConvergenceMenu) {
   for (auto [answers, threshold] : {std::pair{"1\n", 0.0005f}, {"2\n", 0.0001f}, {"x\n3\nabc\n3\n\n0.002\n", 0.002f}}) {
     Dialogue d(std::string("6\n\n0\n") + answers);
-    detrending_options(d.run, d.offsets, 0);
+    detrending_options(d.run, d.storage, 0);
     EXPECT_FLOAT_EQ(d.run.opt.cvthreshold, threshold) << answers;
   }
 }
@@ -239,7 +241,7 @@ TEST(OptionsTest, LaterDataSetKeepsTheOptions) {
   Dialogue d("", 2);
   d.run.sameway = 'y';
   d.run.opt = Options{-5, 1, 0, 0, 4.0f, 50, 0, 1, 0, 0.0005f};
-  detrending_options(d.run, d.offsets, 0);
+  detrending_options(d.run, d.storage, 0);
   EXPECT_EQ(d.out.str(), "");
   EXPECT_EQ(d.run.opt.fitopt, -5);
   EXPECT_FLOAT_EQ(d.run.opt.cvthreshold, 0.0001f);
@@ -267,7 +269,7 @@ TEST(OptionsTest, EndsOfTheDialogue) {
     EXPECT_EXIT(
         {
           Dialogue d(answers);
-          detrending_options(d.run, d.offsets, 0);
+          detrending_options(d.run, d.storage, 0);
         },
         testing::ExitedWithCode(status), "")
         << answers;
@@ -280,7 +282,7 @@ TEST(OptionsTest, InadmissibleMeanMessage) {
       {
         Dialogue d("6\nx\n\n");
         console_bind(d.in, std::cerr);
-        detrending_options(d.run, d.offsets, 0);
+        detrending_options(d.run, d.storage, 0);
       },
       testing::ExitedWithCode(1),
       "\n Mean index choice not admissible\n\n Abnormal termination of program Orvalo_ OrvaloBatch    \n\n Hit "
@@ -292,7 +294,7 @@ TEST(OptionsTest, InadmissibleMeanMessage) {
 TEST(OptionsTest, RegionalCurveAsksItsStiffnessAndThePithOffsets) {
   for (auto [answers, stiffness] : {std::pair{"-2\n\n\n", 10}, {"-2\n25\nf\n", 25}, {"-2\nx\n-3\n\n", -3}}) {
     Dialogue d(answers, 2);
-    detrending_options(d.run, d.offsets, 120);
+    detrending_options(d.run, d.storage, 120);
     EXPECT_EQ(d.run.opt.fitopt, -2) << answers;
     EXPECT_EQ(d.run.rcsflag, 1);
     EXPECT_EQ(d.run.opt.splinestart, stiffness) << answers;
@@ -313,7 +315,7 @@ TEST(OptionsTest, RegionalCurveReadsAPithOffsetFile) {
   std::filesystem::current_path(files.path);
   Dialogue d("-2\n\nT\npith.txt\n1\n1\n", 2);
   d.run.dataname = fmt_a("site.rwl", 50);
-  const bool options = fitmenu(d.run, d.offsets, 0);
+  const bool options = fitmenu(d.run, d.storage, 0);
   std::filesystem::current_path(here);
   EXPECT_TRUE(options);
   EXPECT_EQ(d.run.pithflag, 1);
@@ -408,7 +410,7 @@ TEST(OptionsTest, GeneralMenuAfterTheEnginesRequest) {
   Dialogue d("-2\n1\n", 2);
   d.run.rcsflag = 1;
   d.run.rcsagain = 1;
-  curve_fit_dialogue(d.run, d.offsets, 0);
+  curve_fit_dialogue(d.run, d.storage, 0);
   EXPECT_EQ(d.run.opt.fitopt, 1);
   EXPECT_EQ(d.run.rcsflag, 1);
   EXPECT_EQ(d.run.rcsagain, 1);
@@ -421,7 +423,7 @@ TEST(OptionsTest, GeneralMenuAfterTheEnginesRequest) {
   Dialogue e("-2\nx\n8\n\n\n", 2);
   e.run.rcsflag = 1;
   e.run.rcsagain = 1;
-  curve_fit_dialogue(e.run, e.offsets, 0);
+  curve_fit_dialogue(e.run, e.storage, 0);
   EXPECT_EQ(e.run.opt.fitopt, 8);
   EXPECT_EQ(e.run.rcsflag, 0);
   EXPECT_EQ(e.run.rcsagain, 0);
@@ -440,7 +442,7 @@ TEST(OptionsTest, SameWayKeepsTheRegionalCurve) {
     d.run.pithflag = 1;
     d.pith = {5, 12, 0, 3, 3, 3};
     d.run.opt = Options{fitopt, 1, 0, 0, 0.3f, 10, 30, 2, 51, 0.0001f};
-    detrending_options(d.run, d.offsets, 0);
+    detrending_options(d.run, d.storage, 0);
     EXPECT_EQ(d.out.str(), "");
     const Options& o = d.run.opt;
     EXPECT_EQ(o.fitopt, fitopt);

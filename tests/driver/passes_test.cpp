@@ -125,7 +125,7 @@ TEST(PassesTest, AnotherCurveFit) {
     p.run.retrycount = 11;
     p.run.opt.stabopt = 30;
     p.run.opt.savedendflag = 1;
-    EXPECT_EQ(another_fit(p.run, p.s.pithoffset, 100), c.rerun) << c.answers;
+    EXPECT_EQ(another_fit(p.run, p.s, 100), c.rerun) << c.answers;
     const std::string out = p.out.str();
     EXPECT_EQ(out.find("Want to try a different curve fit option? y/<n>") != std::string::npos, c.plotflag == 1);
     const auto log = p.log();
@@ -184,7 +184,7 @@ TEST(PassesTest, WhatFollowsAPass) {
     p.run.rcsagain = c.rcsagain;
     p.run.retrycount = c.retrycount;
     p.run.opt.fitopt = 6;  // as the engine left it, called with 0
-    EXPECT_EQ(next_pass(p.run, p.s.pithoffset, 0), c.another) << c.answers;
+    EXPECT_EQ(next_pass(p.run, p.s, 0), c.another) << c.answers;
     EXPECT_EQ(p.run.opt.fitopt, c.fitopt) << c.answers;
     EXPECT_EQ(p.run.rcsflag, c.rcsflag) << c.answers;
     EXPECT_EQ(p.run.rcsagain, c.rcsflag) << c.answers;  // left as returned unless the regional curve was left

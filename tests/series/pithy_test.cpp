@@ -16,7 +16,8 @@
 
 namespace {
 
-// Runs pithy in a temporary folder with the given answers.
+// Runs pithy in a temporary folder with the given answers, for a data set
+// of two series of 100 and 50 rings.
 struct Dialogue {
   TempDir dir;
   std::string home;
@@ -24,8 +25,17 @@ struct Dialogue {
   std::ostringstream out;
   std::vector<int> offsets = std::vector<int>(3000, 7);
   int flag = -1;
+  SeriesStorage storage;
+  SeriesSet data = series_store(storage, 100, 3);
 
   Dialogue() {
+    data.NS = 2;
+    const int spans[2][2] = {{1901, 2000}, {1951, 2000}};
+    for (int i = 1; i <= 2; ++i) {
+      data.yeartable(i, 1) = spans[i - 1][0];
+      data.yeartable(i, 2) = spans[i - 1][1];
+      data.yeartable(i, 3) = spans[i - 1][1] - spans[i - 1][0] + 1;
+    }
     char buf[4096];
     home = getcwd(buf, sizeof buf) ? buf : ".";
     if (chdir(dir.path.c_str()) != 0) ADD_FAILURE() << "cannot enter " << dir.path;
@@ -37,7 +47,7 @@ struct Dialogue {
   void run(const std::string& answers) {
     in.str(answers);
     console_bind(in, out);
-    pithy(3000, Vec<int>{offsets.data(), 3000}, flag, "ca533.rwl");
+    pithy(3000, Vec<int>{offsets.data(), 3000}, flag, "ca533.rwl", data);
     console_bind(std::cin, std::cout);
   }
   bool said(const std::string& text) const { return out.str().find(text) != std::string::npos; }
@@ -92,6 +102,10 @@ const OffsetCase CASES[] = {
     {"a layout with a tab position and CRLF lines", "h1\r\nh2\r\nabcd  9\r\n", "2\n2\n(t5,i3)\n", {9, 7}},
     {"an unknown method is asked again", "3\n", "3\n0\n\n1\n0\n", {3, 7}},
     {"an answer that is not a number is asked again", "8\n", "one\n1\nnone\n0\n", {8, 7}},
+    // the age limit: the last ring of the first series (100 rings) at age
+    // 6000, of the second (50 rings) at 5999; later offsets belong to no
+    // series of the data set
+    {"offsets that reach the age limit", "5900\n5949\n5999\n", "1\n0\n", {5900, 5949, 5999, 7}},
 };
 
 TEST(PithyTest, ReadsTheOffsetsAsTheLayoutSays) {
@@ -131,7 +145,10 @@ TEST(PithyTest, ReadErrorOffersAnotherTry) {
     const char* first;  // method answers that fail
   } cases[] = {{"letters in the field", "ab12\n", "1\n0\n"},
                {"a header longer than the file", "ab12\n", "1\n3\n"},
-               {"a layout that is not one", "ab12\n", "2\n0\n(q5)\n"}};
+               {"a layout that is not one", "ab12\n", "2\n0\n(q5)\n"},
+               {"a negative offset", "-112\n", "1\n0\n"},
+               {"an offset past the age limit for its series' 100 rings", "5912\n", "1\n0\n"},
+               {"an offset for no series of the data set that leaves no age for a ring", "  12\n  12\n6012\n", "1\n0\n"}};
   for (const auto& c : cases) {
     Dialogue d;
     d.dir.write("p.txt", c.file);
@@ -180,7 +197,7 @@ TEST(PithyTest, EndsOfTheRun) {
           d.dir.write("p.txt", c.file);
           d.in.str(c.answers);
           console_bind(d.in, std::cerr);
-          pithy(3000, Vec<int>{d.offsets.data(), 3000}, d.flag, "x.rwl");
+          pithy(3000, Vec<int>{d.offsets.data(), 3000}, d.flag, "x.rwl", d.data);
         },
         testing::ExitedWithCode(c.status), c.tail)
         << c.name;
