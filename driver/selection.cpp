@@ -89,18 +89,20 @@ const ValueChoice VALUE_CHOICES[] = {
      " DATA ARE CENSORED BY MINIMUM SEGMENT LENGTH: "},
     {'3', "Enter the MAXIMUM starting year", "that start ON or BEFORE ", " DATA ARE CENSORED BY MAXIMUM START YEAR: "},
     {'4', "Enter the MINIMUM start year", "that start ON or AFTER ", " DATA ARE CENSORED BY MINIMUM START YEAR: "},
-    {'5', "Truncate series BEFORE a MINIMUM start year", "", " DATA ARE TRUNCATED BEFORE MINIMUM START YEAR: "},
-    {'6', "Truncate series AFTER a MAXIMUM end year", "", " DATA ARE TRUNCATED AFTER MAXIMUM END YEAR: "},
+    {'5', "Truncate series BEFORE a MINIMUM start year", "that end ON or AFTER ",
+     " DATA ARE TRUNCATED BEFORE MINIMUM START YEAR: "},
+    {'6', "Truncate series AFTER a MAXIMUM end year", "that start ON or BEFORE ",
+     " DATA ARE TRUNCATED AFTER MAXIMUM END YEAR: "},
 };
 
-// The number of series the choice keeps (the truncations keep them all).
+// The number of series the choice keeps (0: the store is unchanged).
 int apply_value(char code, int v, SeriesSet& s) {
   switch (code) {
     case '2': return cenbyseg(v, s);
     case '3': return cenbyify(v, s);
     case '4': return cenayify(v, s);
-    case '5': truncate_before(s, v); break;
-    case '6': truncate_after(s, v); break;
+    case '5': return truncate_before(s, v);
+    case '6': return truncate_after(s, v);
   }
   return s.NS;
 }
@@ -167,7 +169,13 @@ void save_widths(Storage& storage) {
 }
 
 // Cuts every series that starts before Y (`before`) or ends after it to Y.
-void truncate(SeriesSet& s, int Y, bool before) {
+// A year beyond every series' years on the side that is kept would leave
+// nothing: the store stays as it is and 0 is returned. Only years within
+// the series' own span reach the arithmetic, so no count can overflow.
+int truncate(SeriesSet& s, int Y, bool before) {
+  bool keeps = false;
+  for (int i = 1; i <= s.NS; ++i) keeps = keeps || (before ? s.yeartable(i, 2) >= Y : s.yeartable(i, 1) <= Y);
+  if (!keeps) return 0;
   for (int i = 1; i <= s.NS; ++i) {
     const int f = s.yeartable(i, 1), l = s.yeartable(i, 2);
     if (before ? f >= Y : l <= Y) continue;
@@ -183,6 +191,7 @@ void truncate(SeriesSet& s, int Y, bool before) {
     for (int j = 1; j <= count; ++j) col(j) = col(j + first - f);
     for (int j = count + 1; j <= l - f + 1; ++j) col(j) = MISSING;
   }
+  return s.NS;
 }
 
 }  // namespace
@@ -198,6 +207,6 @@ void select_series(Storage& storage, RunState& run) {
   if (run.cencode != '1') segment_statistics(storage, run, "Censored Data Set", "CENSORED DATA SET");
 }
 
-void truncate_before(SeriesSet& s, int Y) { truncate(s, Y, true); }
+int truncate_before(SeriesSet& s, int Y) { return truncate(s, Y, true); }
 
-void truncate_after(SeriesSet& s, int Y) { truncate(s, Y, false); }
+int truncate_after(SeriesSet& s, int Y) { return truncate(s, Y, false); }

@@ -11,9 +11,10 @@
 // the store; leaves `IFY`, `ILY` and `NYR` up to date.
 void select_series(Storage& storage, RunState& run);
 
-// Truncation of every series that starts before Y (after Y for
+// Truncation of every series that starts before Y (that ends after Y for
 // truncate_after) to Y, the totals row following. A series left with fewer
-// than 20 values ends the run with a message. Returns nothing: the store
-// holds the result.
-void truncate_before(SeriesSet& s, int Y);
-void truncate_after(SeriesSet& s, int Y);
+// than 20 values ends the run with a message. Returns the number of series
+// (all are kept), or 0 when no series has a year on the kept side of Y (it
+// ends before Y, or for truncate_after starts after it): nothing is cut.
+int truncate_before(SeriesSet& s, int Y);
+int truncate_after(SeriesSet& s, int Y);

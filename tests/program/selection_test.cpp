@@ -201,6 +201,12 @@ TEST(SelectionProgramTest, SelectionsThatKeepNothingGoBackToTheMenu) {
       {"4\n1800\n\n1\n", " *** Warning: No series were found that start ON or AFTER  1800"},
       {"2\n2000\n\n1\n", " *** Warning: No series were found with a MINIMUM segment length of  2000"},
       {"7\n600\n1990\n\n1\n", " *** Warning: No series were found that cover the COMMON PERIOD   600  1990"},
+      // Truncation years beyond the data's span (626-1983) on the side that
+      // would leave nothing; years too wide for the field show asterisks.
+      {"5\n1984\n\n1\n", " *** Warning: No series were found that end ON or AFTER  1984"},
+      {"5\n2147483647\n\n1\n", " *** Warning: No series were found that end ON or AFTER *****"},
+      {"6\n625\n\n1\n", " *** Warning: No series were found that start ON or BEFORE   625"},
+      {"6\n-2147483647\n\n1\n", " *** Warning: No series were found that start ON or BEFORE *****"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answers);
