@@ -73,7 +73,9 @@ void ask(std::string_view question, int col) {
 }
 
 bool read_answer_or_end(std::string& line) {
-  console_flush();
+  // Every wait for the user passes here: what the run has written so far
+  // is on disk while it waits, should the console be closed instead.
+  flush_all();
   if (!std::getline(*con().in, line)) return false;
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return true;

@@ -28,6 +28,9 @@ void prompt(std::string_view question, int col = 50);
 // The usual question: an empty line, then the prompt.
 void ask(std::string_view question, int col = 50);
 
+// Every read below first flushes the console and every open file (a wait
+// for the user leaves all output on disk).
+//
 // One line of the answer, without its line end (a carriage return before it
 // is dropped). At the end of input the run ends with status 1.
 std::string read_answer();

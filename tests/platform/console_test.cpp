@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
 #include <sstream>
+
+#include "platform/files.h"
+#include "tests/support/program.h"
 
 namespace {
 
@@ -57,6 +62,45 @@ TEST(ConsoleTest, EndOfInputEndsTheRunWithStatusOne) {
         read_answer();
       },
       testing::ExitedWithCode(1), "");
+}
+
+// Whatever waits for the user, the files written so far are on disk
+// meanwhile (their buffers are far from full, so only a flush puts the
+// lines there).
+TEST(ConsoleTest, EveryWaitLeavesTheOutputFilesOnDisk) {
+  struct Case {
+    const char* what;
+    const char* input;
+    std::function<void()> wait;
+  } cases[] = {
+      {"an answer", "x\n", [] { read_answer(); }},
+      {"a fixed-length answer", "x\n", [] { read_answer(4); }},
+      {"a pause", "\n", [] { pause("Hit RETURN to Continue"); }},
+      {"a wait for the return key", "\n", [] { console_wait_return(); }},
+      {"a number", "5\n", [] {
+         int v;
+         read_ints({&v, 1});
+       }},
+      {"the last wait at the end of input", "", [] {
+         std::string line;
+         read_answer_or_end(line);
+       }},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    std::FILE* log = open_write(dir.file("log.txt"));
+    std::FILE* list = open_write(dir.file("errors.txt"));
+    write_line(log, " THE OFFICIAL SIGNAL FREE PROGRAM OUTPUT FILE");
+    write_line(list, " WARNING FILE Contains NEGATIVE VALUES: site.rwl");
+    {
+      Bound b(c.input);
+      c.wait();
+    }
+    EXPECT_EQ(dir.read("log.txt"), " THE OFFICIAL SIGNAL FREE PROGRAM OUTPUT FILE\n") << c.what;
+    EXPECT_EQ(dir.read("errors.txt"), " WARNING FILE Contains NEGATIVE VALUES: site.rwl\n") << c.what;
+    close_file(log);
+    close_file(list);
+  }
 }
 
 }  // namespace
