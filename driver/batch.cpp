@@ -191,9 +191,24 @@ void standardize(Storage& storage, RunState& run) {
   chronfiles(storage, run);
 }
 
+// A list line whose stem an earlier list line of this run took up would
+// write over that data set's files: it is skipped before any of its files
+// is opened. Stems that differ only in blanks share the output log.
+bool stem_taken(RunState& run) {
+  const std::string logname = log_name(run.stem, run.version);
+  if (std::find(run.usedlogs.begin(), run.usedlogs.end(), logname) == run.usedlogs.end()) {
+    run.usedlogs.push_back(logname);
+    return false;
+  }
+  say_empty();
+  say(" Output stem already used in this run, data file skipped: " + run.dataname);
+  return true;
+}
+
 // One list line from its name to the questions after it.
 void one_dataset(Storage& storage, RunState& run) {
   run.stem = stem_of(run.dataname);
+  if (stem_taken(run)) return;
   open_log(run);
   run.retrycount = 0;
   ++run.datasetno;

@@ -77,6 +77,7 @@ struct RunState {
   std::string dataname;  // 50 characters: the current list line
   std::string stem;
   std::string logname;  // 80 characters
+  std::vector<std::string> usedlogs;  // the output-log names of the list lines taken up so far
   std::FILE* batchfiles[4] = {nullptr, nullptr, nullptr, nullptr};  // STD, SSF, STDSTB, SSFSTB
   std::FILE* listfile = nullptr;
   std::FILE* outlog = nullptr;

@@ -94,8 +94,9 @@ TEST(BatchTest, EndOfInputAtTheListPromptEndsWithStatusOne) {
   EXPECT_EQ(again.status, 1);
 }
 
-// Two data sets of ca533.rwl cut to its one series of 1300 rings or more,
-// which the engine refuses: no plots, but every question after a data set.
+// Two data sets of ca533.rwl (the second a copy under another stem) cut to
+// its one series of 1300 rings or more, which the engine refuses: no plots,
+// but every question after a data set.
 // Data set 1 answers the pause, the input-format menu, the radial-growth,
 // index and selection questions and seven detrending options with their
 // defaults; data set 2 is asked the pause only with plotting on, the
@@ -127,7 +128,8 @@ TEST(BatchTest, QuestionsAfterADataSet) {
     SCOPED_TRACE(std::string("same way \"") + c.sameway + "\", plotting " + c.plotting);
     TempDir dir;
     dir.copy_data("ca533.rwl");
-    dir.write("list.lst", "ca533.rwl\nca533.rwl\n");
+    dir.write("copy.rwl", dir.read("ca533.rwl"));
+    dir.write("list.lst", "ca533.rwl\ncopy.rwl\n");
     std::string input = "list.lst\n\n\n\nR\n2\n1300\n" + std::string(7, '\n') + c.sameway + "\n" + c.plotting + "\n";
     if (c.plots_on) input += "\n";
     input += "1300\n";
@@ -153,6 +155,34 @@ TEST(BatchTest, QuestionsAfterADataSet) {
     const std::string tail = later.substr(later.rfind(refused) + refused.size());
     EXPECT_EQ(tail, (c.plots_on ? same_way + same : c.message) + end);
   }
+}
+
+// A later list line with the stem of an earlier one, or a stem that differs
+// only in blanks (the output log drops them), is skipped before any of its
+// files is opened (a missing data file is not even looked for), and the
+// earlier data set's log stays as it was written.
+TEST(BatchTest, ListLineWithAStemAlreadyUsedIsSkipped) {
+  TempDir dir;
+  dir.copy_data("wa082.rwl");
+  dir.write("list.lst", "wa082.rwl\nwa082.dat\nwa 082.rwl\n");
+  // The pause and the input-format menu of wa082.rwl, which is refused for
+  // its gap; then the end of the list.
+  ProgramRun run = run_orvalo(dir, "list.lst\n\n\n\n");
+  EXPECT_EQ(run.status, 0) << run.output;
+  auto skipped = [](const std::string& name) {
+    return "\n Output stem already used in this run, data file skipped: " + pad(name, 50) + "\n";
+  };
+  EXPECT_TRUE(has(run.output, " Run the data set through KALDER to fill the gaps and save the data.\n" +
+                                  skipped("wa082.dat") + skipped("wa 082.rwl") +
+                                  "\n Normal termination of program Orvalo_OrvaloBatch    \n"))
+      << run.output;
+  EXPECT_EQ(count_of(run.output, " being processed: "), 1);
+  EXPECT_FALSE(has(run.output, "WTF!"));
+  EXPECT_EQ(dir.read("BatchFile_Errors.txt"), " WARNING FILE Contains NEGATIVE VALUES: " + pad("wa082.rwl", 50) + "\n");
+  const auto log = lines_of(dir.read("wa082_out_vOrvaloBatch.txt"));
+  ASSERT_GE(log.size(), 6u);
+  EXPECT_EQ(log[5], " Data set number   1 being processed: " + pad("wa082.rwl", 50));
+  EXPECT_EQ(count_of(dir.read("wa082_out_vOrvaloBatch.txt"), " being processed: "), 1);
 }
 
 TEST(BatchTest, OutputFilesHoldOnlyThisRun) {

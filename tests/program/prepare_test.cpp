@@ -52,8 +52,10 @@ TEST(PrepareProgramTest, RejectedFirstLinesGiveTheirNumberBack) {
   TempDir dir;
   dir.copy_data("wa082.rwl");
   dir.copy_data("ca533.rwl");
-  dir.write("list.lst", "wa082.rwl\nwa082.rwl\nca533.rwl\n");
-  // wa082 twice: the pause and the input-format menu each time; then ca533
+  dir.write("copy.rwl", dir.read("wa082.rwl"));
+  dir.write("list.lst", "wa082.rwl\ncopy.rwl\nca533.rwl\n");
+  // wa082 twice (the second a copy under another stem): the pause and the
+  // input-format menu each time; then ca533
   // as data set 1, its selection menu answered, and the input ends in the
   // next dialogue.
   ProgramRun run = run_orvalo(dir, "list.lst\n\n\n\n\n" + DATASET1 + "\n");
@@ -72,8 +74,8 @@ TEST(PrepareProgramTest, RejectedFirstLinesGiveTheirNumberBack) {
   EXPECT_EQ(count_of(out, INDICES), 1);
   EXPECT_EQ(count_of(out, SELECTION_MENU), 1);
   EXPECT_LT(out.find("Missing (negative) values encountered"), out.find(RADIAL));
-  const std::string line = " WARNING FILE Contains NEGATIVE VALUES: " + pad("wa082.rwl", 50) + "\n";
-  EXPECT_EQ(dir.read("BatchFile_Errors.txt"), line + line);
+  const std::string line = " WARNING FILE Contains NEGATIVE VALUES: ";
+  EXPECT_EQ(dir.read("BatchFile_Errors.txt"), line + pad("wa082.rwl", 50) + "\n" + line + pad("copy.rwl", 50) + "\n");
   // The refused data set's log keeps its first lines and title only.
   EXPECT_FALSE(has(dir.read("wa082_out_vOrvaloBatch.txt"), "TOTAL SERIES READ IN"));
 }
