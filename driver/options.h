@@ -15,9 +15,10 @@
 // The general curve-fit menu and the questions of the chosen code.
 // `medianseg` is the median segment length of the data set, which code 9
 // stands for; a regional curve (-2) fills the pith offsets of the series
-// in the store (`pithoffset`, MAXSERIES entries) and `pithflag`. False when the regional-curve sub-menu was shown instead
-// (the engine had asked for another regional curve) and took a choice: the
-// next pass then starts at once, without the options section.
+// in the store (`pithoffset`, MAXSERIES entries) and `pithflag`. False
+// when the regional-curve sub-menu was shown instead (the engine had asked
+// for another regional curve) and took a choice: the next pass then starts
+// at once, without the options section.
 bool fitmenu(RunState& run, Storage& storage, int medianseg);
 // The regional-curve sub-menu, shown until a choice is taken (true); false
 // for an answer that is not a number, which leads to the general menu.

@@ -80,7 +80,7 @@ void sigfree(SeriesSet& data, SigfreeOptions& opt, SigfreeWork& work, SigfreeRes
 
 // True when the engine can standardize the data set: at least two series,
 // every year of its span covered by at least one of them and at least one
-// year covered by two or more. Otherwise
-// `message` holds the console line that refuses it (the output log takes
-// it in upper case) and the data set must not reach `sigfree`.
+// year covered by two or more. Otherwise `message` holds the console line
+// that refuses it (the output log takes it in upper case; a year no series
+// covers is the first such year) and the data set must not reach `sigfree`.
 bool standardizable(const SeriesSet& data, std::string& message);
