@@ -145,6 +145,7 @@ struct DecadeLine {
   long long year = 0;
   long long value[10] = {};
   long long depth[10] = {};
+  bool filled[10] = {};  // the value field is not blank
 };
 
 // The identifier of a line being read: its first idlen columns, blank-padded to 8.
@@ -157,8 +158,10 @@ bool parse_ring_line(const std::string& line, DecadeLine& d) {
   int idlen = read_id_length(line, 8);
   take_id(line, idlen, d.id);
   if (!int_columns(line, idlen + 1, 12, d.year)) return false;
-  for (int k = 0; k < 10; ++k)
+  for (int k = 0; k < 10; ++k) {
     if (!int_columns(line, 13 + 6 * k, 18 + 6 * k, d.value[k])) return false;
+    d.filled[k] = !blank_columns(line, 13 + 6 * k, 18 + 6 * k);
+  }
   return true;
 }
 
@@ -203,6 +206,28 @@ void read_block(TrrwArgs& a, long mark) {
   }
 }
 
+// The next line of the file goes on with the series: it carries the
+// series' identifier and the given year. The file is left where it was.
+bool continues_series(const TrrwArgs& a, long long year) {
+  const long mark = line_mark(a.unit);
+  std::string line;
+  DecadeLine next;
+  const bool same = read_text_line(a.unit, line) && parse_ring_line(line, next) && next.id == a.id && next.year == year;
+  line_back(a.unit, mark);
+  return same;
+}
+
+// A 999 in field f of a ring-width line whose fields run to `last` is a ring
+// of 9.99 mm (or 0.999 mm in thousandths), not the end marker, when a later
+// field of the line holds another value, or when it fills the line and the
+// next line carries on the series from the following year. A line padded
+// with 999s after its last value still ends at the first of them.
+bool ring_of_999(const TrrwArgs& a, const DecadeLine& d, int f, int last) {
+  for (int g = f + 1; g <= last; ++g)
+    if (d.filled[g - 1] && d.value[g - 1] != 999) return true;
+  return f == last && continues_series(a, static_cast<long long>(a.firstyear) + a.n + 1);
+}
+
 // Takes the fields of one data line into the series. True when the series
 // has ended (end marker, or more values than it may hold: then n is 0).
 bool take_values(TrrwArgs& a, const DecadeLine& d, int p, bool index, int capacity) {
@@ -211,7 +236,7 @@ bool take_values(TrrwArgs& a, const DecadeLine& d, int p, bool index, int capaci
   int first = index ? p : 1, last = index ? 10 : 11 - p;
   for (int f = first; f <= last; ++f) {
     long long v = d.value[f - 1];
-    if (index ? v > 9989 : (v == 999 || v == -9999)) {
+    if (index ? v > 9989 : (v == -9999 || (v == 999 && !ring_of_999(a, d, f, last)))) {
       if (v == -9999)
         for (int i = 1; i <= a.n; ++i) a.values(i) = a.values(i) * 0.1f;
       return true;

@@ -113,6 +113,67 @@ TEST(Loaddat, RealDecadalFilesLoad) {
   }
 }
 
+// Small files of the faults real files show. Each series is given as the
+// integers written in its file; hundredths are stored as v x 0.01 and
+// thousandths as v x 0.01 x 0.1, in single precision.
+struct Written {
+  std::string id;
+  int first;
+  std::vector<int> values;
+  bool thousandths;
+};
+
+std::vector<int> run_of(int start, int n, std::initializer_list<std::pair<int, int>> replaced = {}) {
+  std::vector<int> v;
+  for (int k = 0; k < n; ++k) v.push_back(start + k);
+  for (auto [index, value] : replaced) v[static_cast<std::size_t>(index - 1)] = value;
+  return v;
+}
+
+TEST(Loaddat, FixturesOfRealFileFaults) {
+  struct Case {
+    const char* file;
+    std::vector<Written> series;
+    int IFY, ILY;
+  };
+  const Case cases[] = {
+      // Rings of 999 a value: in thousandths the 14th value of R999B (more
+      // values after it on its line) and the 20th of R999C (the last field,
+      // the next line going on); in hundredths the 5th of R999D, whose 999
+      // in the last field of its last line is its end marker.
+      {"ring999.rwl",
+       {{"R999A   ", 1900, run_of(100, 60), true},
+        {"R999D   ", 1880, run_of(50, 39, {{5, 999}}), false},
+        {"R999B   ", 1900, run_of(200, 60, {{14, 999}}), true},
+        {"R999C   ", 1900, run_of(300, 60, {{20, 999}}), true}},
+       1880, 1959},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    Load l;
+    l.open_data(c.file);
+    l.run("\n");
+    EXPECT_EQ(l.loaderr, 0);
+    ASSERT_EQ(l.s.NS, static_cast<int>(c.series.size()));
+    for (int k = 1; k <= l.s.NS; ++k) {
+      const Written& w = c.series[static_cast<std::size_t>(k - 1)];
+      SCOPED_TRACE(w.id);
+      const int n = static_cast<int>(w.values.size());
+      EXPECT_EQ(l.s.seriesid(k), w.id);
+      EXPECT_EQ(l.s.yeartable(k, 1), w.first);
+      EXPECT_EQ(l.s.yeartable(k, 2), w.first + n - 1);
+      EXPECT_EQ(l.s.yeartable(k, 3), n);
+      for (int i = 1; i <= n; ++i) {
+        const float v = static_cast<float>(w.values[static_cast<std::size_t>(i - 1)]) * 0.01f;
+        ASSERT_EQ(l.s.ringwidths(i, k), w.thousandths ? v * 0.1f : v) << i;
+      }
+    }
+    EXPECT_EQ(l.s.yeartable(l.s.NS + 1, 1), c.IFY);
+    EXPECT_EQ(l.s.yeartable(l.s.NS + 1, 2), c.ILY);
+    EXPECT_EQ(l.s.yeartable(l.s.NS + 1, 3), c.ILY - c.IFY + 1);
+  }
+}
+
 TEST(Loaddat, TitleLines) {
   {
     // No header lines: the three missing-line texts.

@@ -240,6 +240,22 @@ TEST(Trrw, ReadsRingWidthSeries) {
        "NEG     ",
        -13,
        {100 * 0.01f, 200 * 0.01f, 300 * 0.01f, 400 * 0.01f}},
+      {"a 999 with a value after it on its line is a ring",
+       "TST01A  1905   120   999   140   150   160\nTST01A  1910   170 -9999\n",
+       "TST01A  ",
+       1905,
+       {120 * 0.01f * 0.1f, 999 * 0.01f * 0.1f, 140 * 0.01f * 0.1f, 150 * 0.01f * 0.1f, 160 * 0.01f * 0.1f,
+        170 * 0.01f * 0.1f}},
+      {"a 999 filling its line, the next line going on from the next year, is a ring",
+       "TST01A  1905   120   130   140   150   999\nTST01A  1910   170   999\n",
+       "TST01A  ",
+       1905,
+       {120 * 0.01f, 130 * 0.01f, 140 * 0.01f, 150 * 0.01f, 999 * 0.01f, 170 * 0.01f}},
+      {"999s padding a line end the series at the first",
+       "TST01A  1905   120   130   999   999   999\n",
+       "TST01A  ",
+       1905,
+       {120 * 0.01f, 130 * 0.01f}},
       {"later lines' identifiers and years are ignored",
        "AAA     1908   100   200\nBBB     2000   300   999\n",
        "AAA     ",
@@ -258,6 +274,31 @@ TEST(Trrw, ReadsRingWidthSeries) {
     EXPECT_EQ(f.next("mr").n, -999) << c.name;
     EXPECT_EQ(a.state, -999) << c.name;
     EXPECT_EQ(a.firstyear, c.firstyear) << c.name;
+  }
+}
+
+// A 999 in the last field of a line is the end marker unless the next line
+// goes on with the same series from the next year; that line is then read
+// as the next series, or is the end of the file.
+TEST(Trrw, A999FillingItsLineEndsTheSeriesBeforeAnotherLine) {
+  const std::string first = "TST01A  1905   120   130   140   150   999\n";
+  struct Case {
+    const char* name;
+    std::string next;
+    int n;  // of the second call
+  };
+  const Case cases[] = {
+      {"another identifier", "TST01B  1910   170   999\n", 1},
+      {"the same identifier from another year", "TST01A  1920   170   999\n", 1},
+      {"the end of the file", "", -999},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ReadFile f(first + c.next);
+    Console console;
+    ASSERT_EQ(f.next("mr").n, 4);
+    EXPECT_EQ(f.s.a.values(4), 150 * 0.01f);
+    EXPECT_EQ(f.next("mr").n, c.n);
   }
 }
 

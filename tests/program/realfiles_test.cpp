@@ -1,0 +1,92 @@
+// Whole runs over small files that hold what real archive files hold and
+// that were once misread. Each file is data set 2 of its run, after a data
+// set of one series that the engine refuses, so that plotting is off
+// before it: it goes through its selection, which writes the censored-data
+// file compared here line by line, and through the engine to the end of
+// the run. The expected lines are laid out by hand from the decadal
+// ring-width layout (values written in thousandths, a 999 as 1000).
+#include <gtest/gtest.h>
+
+#include "tests/program/search.h"
+#include "tests/support/program.h"
+
+namespace {
+
+const std::string ONE_SERIES =
+    "ONE     1900   100   110   120   130   140   150   160   170   180   190\n"
+    "ONE     1910   100   110   120   130   140   150   160   170   180   190\n"
+    "ONE     1920   100   110   120   130   140   150   160   170   180   190\n"
+    "ONE     1930   999\n";
+
+// Data set 1: the pause, the input-format menu, differences left in,
+// ratios, minimum segment length 1, the seven detrending defaults, the same
+// way next, plotting off. Data set 2: minimum segment length 1; the empty
+// answers after it wait at the engine's warnings and at the end.
+const std::string ANSWERS = "list.lst\n\n\n\nR\n2\n1\n" + std::string(7, '\n') + "\n2\n1\n" + std::string(30, '\n');
+
+const std::string TITLES[3] = {"1st", "2nd", "3rd"};
+
+std::string missing_title(const std::string& nth) {
+  std::string t(100, ' ');
+  const std::string text = nth + " itrdb line missing";
+  t.replace(0, 22, text);
+  t.replace(58, 22, text);
+  t.replace(84, 4, "MNSL");
+  return t;
+}
+
+TEST(RealFilesProgramTest, CensoredDataFileHoldsTheSeriesAsMeant) {
+  struct Case {
+    const char* file;
+    const char* censored;
+    std::vector<std::string> lines;  // after the three title lines
+  };
+  const Case cases[] = {
+      // Rings of 999: 0.999 mm in thousandths is written 1000, 9.99 mm in
+      // hundredths 9990; the 999 ending R999D's last line is its marker.
+      {"ring999.rwl",
+       "ring999_mnsl= 1.txt",
+       {"R999A   1900   100   101   102   103   104   105   106   107   108   109  mnsl  ",
+        "R999A   1910   110   111   112   113   114   115   116   117   118   119  mnsl  ",
+        "R999A   1920   120   121   122   123   124   125   126   127   128   129  mnsl  ",
+        "R999A   1930   130   131   132   133   134   135   136   137   138   139  mnsl  ",
+        "R999A   1940   140   141   142   143   144   145   146   147   148   149  mnsl  ",
+        "R999A   1950   150   151   152   153   154   155   156   157   158   159  mnsl  ",
+        "R999A   1960 -9999",
+        "R999D   1880   500   510   520   530  9990   550   560   570   580   590  mnsl  ",
+        "R999D   1890   600   610   620   630   640   650   660   670   680   690  mnsl  ",
+        "R999D   1900   700   710   720   730   740   750   760   770   780   790  mnsl  ",
+        "R999D   1910   800   810   820   830   840   850   860   870   880 -9999  mnsl  ",
+        "R999B   1900   200   201   202   203   204   205   206   207   208   209  mnsl  ",
+        "R999B   1910   210   211   212  1000   214   215   216   217   218   219  mnsl  ",
+        "R999B   1920   220   221   222   223   224   225   226   227   228   229  mnsl  ",
+        "R999B   1930   230   231   232   233   234   235   236   237   238   239  mnsl  ",
+        "R999B   1940   240   241   242   243   244   245   246   247   248   249  mnsl  ",
+        "R999B   1950   250   251   252   253   254   255   256   257   258   259  mnsl  ",
+        "R999B   1960 -9999",
+        "R999C   1900   300   301   302   303   304   305   306   307   308   309  mnsl  ",
+        "R999C   1910   310   311   312   313   314   315   316   317   318  1000  mnsl  ",
+        "R999C   1920   320   321   322   323   324   325   326   327   328   329  mnsl  ",
+        "R999C   1930   330   331   332   333   334   335   336   337   338   339  mnsl  ",
+        "R999C   1940   340   341   342   343   344   345   346   347   348   349  mnsl  ",
+        "R999C   1950   350   351   352   353   354   355   356   357   358   359  mnsl  ",
+        "R999C   1960 -9999"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    TempDir dir;
+    dir.write("one.rwl", ONE_SERIES);
+    dir.copy_data(c.file);
+    dir.write("list.lst", std::string("one.rwl\n") + c.file + "\n");
+    const ProgramRun run = run_orvalo(dir, ANSWERS);
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(has(run.output, "\n Normal termination of program Orvalo_")) << run.output;
+    ASSERT_TRUE(dir.exists(c.censored)) << run.output;
+    const std::vector<std::string> lines = lines_of(dir.read(c.censored));
+    ASSERT_EQ(lines.size(), c.lines.size() + 3);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(lines[static_cast<std::size_t>(k)], missing_title(TITLES[k]));
+    for (std::size_t k = 0; k < c.lines.size(); ++k) EXPECT_EQ(lines[k + 3], c.lines[k]);
+  }
+}
+
+}  // namespace
