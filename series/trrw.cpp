@@ -154,8 +154,7 @@ void take_id(const std::string& line, int idlen, std::string& id) {
   id.resize(8, ' ');
 }
 
-bool parse_ring_line(const std::string& line, DecadeLine& d) {
-  int idlen = read_id_length(line, 8);
+bool parse_ring_fields(const std::string& line, int idlen, DecadeLine& d) {
   take_id(line, idlen, d.id);
   if (!int_columns(line, idlen + 1, 12, d.year)) return false;
   for (int k = 0; k < 10; ++k) {
@@ -165,8 +164,7 @@ bool parse_ring_line(const std::string& line, DecadeLine& d) {
   return true;
 }
 
-bool parse_index_line(const std::string& line, DecadeLine& d) {
-  int idlen = read_id_length(line, 6);
+bool parse_index_fields(const std::string& line, int idlen, DecadeLine& d) {
   take_id(line, idlen, d.id);
   if (!int_columns(line, idlen + 1, 10, d.year)) return false;
   for (int k = 0; k < 10; ++k) {
@@ -174,6 +172,16 @@ bool parse_index_line(const std::string& line, DecadeLine& d) {
     if (!int_columns(line, 15 + 7 * k, 17 + 7 * k, d.depth[k])) return false;
   }
   return true;
+}
+
+// A line in the layout its "-" chooses; a "-" that belongs to the
+// identifier ("10ALAN-A") leaves the widened year unreadable, and the line
+// is then read in the normal layout.
+bool parse_line(const std::string& line, bool index, DecadeLine& d) {
+  const int normal = index ? 6 : 8;
+  const int idlen = read_id_length(line, normal);
+  auto fields = index ? parse_index_fields : parse_ring_fields;
+  return fields(line, idlen, d) || (idlen != normal && fields(line, normal, d));
 }
 
 void echo_line(std::FILE* echounit, std::string_view text) {
@@ -212,7 +220,8 @@ bool continues_series(const TrrwArgs& a, long long year) {
   const long mark = line_mark(a.unit);
   std::string line;
   DecadeLine next;
-  const bool same = read_text_line(a.unit, line) && parse_ring_line(line, next) && next.id == a.id && next.year == year;
+  const bool same =
+      read_text_line(a.unit, line) && parse_line(line, false, next) && next.id == a.id && next.year == year;
   line_back(a.unit, mark);
   return same;
 }
@@ -278,7 +287,7 @@ void read_series(TrrwArgs& a, bool index) {
       return;
     }
     if (index ? blank_columns(line, 7, 10) : blank_columns(line, 9, 12)) continue;
-    if (!(index ? parse_index_line(line, d) : parse_ring_line(line, d))) {
+    if (!parse_line(line, index, d)) {
       if (++headers > 25) return;
       header_line(a, line, headers);
       continue;

@@ -147,6 +147,10 @@ TEST(Loaddat, FixturesOfRealFileFaults) {
         {"R999B   ", 1900, run_of(200, 60, {{14, 999}}), true},
         {"R999C   ", 1900, run_of(300, 60, {{20, 999}}), true}},
        1880, 1959},
+      // Identifiers with a "-" in column 7.
+      {"hyphen.rwl",
+       {{"10ALAN-A", 1900, run_of(100, 50), false}, {"NCFL06-N", 1905, run_of(200, 55), false}},
+       1900, 1959},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

@@ -302,6 +302,34 @@ TEST(Trrw, A999FillingItsLineEndsTheSeriesBeforeAnotherLine) {
   }
 }
 
+// A "-" of the identifier where a widened year field would begin leaves
+// that year unreadable: the line is read in the normal layout.
+TEST(Trrw, HyphenatedIdentifiersReadInTheNormalLayout) {
+  struct Case {
+    const char* mode;
+    std::string text;
+    std::string id;
+    int firstyear;
+    float first;  // the first value
+  };
+  const Case cases[] = {
+      {"mr", "10ALAN-A1905   120   999\n", "10ALAN-A", 1905, 120 * 0.01f},
+      {"mr", "NCFL06-N 905   120   999\n", "NCFL06-N", 905, 120 * 0.01f},
+      {"ir", "NCFL-N1900 500  39990  0\n", "NCFL-N  ", 1900, 500 * 0.001f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ReadFile f(c.text);
+    Console console;
+    TrrwArgs& a = f.next(c.mode);
+    EXPECT_EQ(a.id, c.id);
+    EXPECT_EQ(a.firstyear, c.firstyear);
+    ASSERT_EQ(a.n, 1);
+    EXPECT_EQ(a.values(1), c.first);
+    EXPECT_EQ(console.out.str(), "");
+  }
+}
+
 TEST(Trrw, HeaderLinesAreShownAndTheFirstThreeKept) {
   ReadFile f(
       "Site one: a long walk\n\nSecond line of text\nThird line of text\nFourth line of text\n"
