@@ -39,6 +39,7 @@ TEST(RealFilesProgramTest, CensoredDataFileHoldsTheSeriesAsMeant) {
   struct Case {
     const char* file;
     const char* censored;
+    std::string totals;              // NS, IFY, ILY, NYR of the selection
     std::vector<std::string> lines;  // after the three title lines
   };
   const Case cases[] = {
@@ -46,6 +47,7 @@ TEST(RealFilesProgramTest, CensoredDataFileHoldsTheSeriesAsMeant) {
       // hundredths 9990; the 999 ending R999D's last line is its marker.
       {"ring999.rwl",
        "ring999_mnsl= 1.txt",
+       "     4  1880  1959    80",
        {"R999A   1900   100   101   102   103   104   105   106   107   108   109  mnsl  ",
         "R999A   1910   110   111   112   113   114   115   116   117   118   119  mnsl  ",
         "R999A   1920   120   121   122   123   124   125   126   127   128   129  mnsl  ",
@@ -74,6 +76,7 @@ TEST(RealFilesProgramTest, CensoredDataFileHoldsTheSeriesAsMeant) {
       // Identifiers with a "-" in column 7 keep their eight characters.
       {"hyphen.rwl",
        "hyphen_mnsl= 1.txt",
+       "     2  1900  1959    60",
        {"10ALAN-A1900  1000  1010  1020  1030  1040  1050  1060  1070  1080  1090  mnsl  ",
         "10ALAN-A1910  1100  1110  1120  1130  1140  1150  1160  1170  1180  1190  mnsl  ",
         "10ALAN-A1920  1200  1210  1220  1230  1240  1250  1260  1270  1280  1290  mnsl  ",
@@ -87,6 +90,31 @@ TEST(RealFilesProgramTest, CensoredDataFileHoldsTheSeriesAsMeant) {
         "NCFL06-N1940  2350  2360  2370  2380  2390  2400  2410  2420  2430  2440  mnsl  ",
         "NCFL06-N1950  2450  2460  2470  2480  2490  2500  2510  2520  2530  2540  mnsl  ",
         "NCFL06-N1960 -9999"}},
+      // A data set wholly before the year -9999: identifiers of 6
+      // characters, years of 6 columns.
+      {"farbc.rwl",
+       "farbc_mnsl= 1.txt",
+       "     3-10200-10131    70",
+       {"FBC01 -10200  1000  1010  1020  1030  1040  1050  1060  1070  1080  1090  mnsl  ",
+        "FBC01 -10190  1100  1110  1120  1130  1140  1150  1160  1170  1180  1190  mnsl  ",
+        "FBC01 -10180  1200  1210  1220  1230  1240  1250  1260  1270  1280  1290  mnsl  ",
+        "FBC01 -10170  1300  1310  1320  1330  1340  1350  1360  1370  1380  1390  mnsl  ",
+        "FBC01 -10160  1400  1410  1420  1430  1440  1450  1460  1470  1480  1490  mnsl  ",
+        "FBC01 -10150  1500  1510  1520  1530  1540  1550  1560  1570  1580  1590  mnsl  ",
+        "FBC01 -10140 -9999",
+        "FBC02 -10195  2000  2010  2020  2030  2040",
+        "FBC02 -10190  2050  2060  2070  2080  2090  2100  2110  2120  2130  2140  mnsl  ",
+        "FBC02 -10180  2150  2160  2170  2180  2190  2200  2210  2220  2230  2240  mnsl  ",
+        "FBC02 -10170  2250  2260  2270  2280  2290  2300  2310  2320  2330  2340  mnsl  ",
+        "FBC02 -10160  2350  2360  2370  2380  2390  2400  2410  2420  2430  2440  mnsl  ",
+        "FBC02 -10150  2450  2460  2470  2480  2490  2500  2510  2520  2530  2540  mnsl  ",
+        "FBC02 -10140 -9999",
+        "FBC03 -10180  3000  3010  3020  3030  3040  3050  3060  3070  3080  3090  mnsl  ",
+        "FBC03 -10170  3100  3110  3120  3130  3140  3150  3160  3170  3180  3190  mnsl  ",
+        "FBC03 -10160  3200  3210  3220  3230  3240  3250  3260  3270  3280  3290  mnsl  ",
+        "FBC03 -10150  3300  3310  3320  3330  3340  3350  3360  3370  3380  3390  mnsl  ",
+        "FBC03 -10140  3400  3410  3420  3430  3440  3450  3460  3470  3480  3490  mnsl  ",
+        "FBC03 -10130 -9999"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -96,6 +124,9 @@ TEST(RealFilesProgramTest, CensoredDataFileHoldsTheSeriesAsMeant) {
     dir.write("list.lst", std::string("one.rwl\n") + c.file + "\n");
     const ProgramRun run = run_orvalo(dir, ANSWERS);
     EXPECT_EQ(run.status, 0) << run.output;
+    const std::string selected = pad(" Min segment length series:", 29) + c.totals + "  Years total time span";
+    EXPECT_TRUE(has(run.output, "\n" + selected + "\n")) << run.output;
+    EXPECT_FALSE(has(run.output, "fatal error"));
     EXPECT_TRUE(has(run.output, "\n Normal termination of program Orvalo_")) << run.output;
     ASSERT_TRUE(dir.exists(c.censored)) << run.output;
     const std::vector<std::string> lines = lines_of(dir.read(c.censored));

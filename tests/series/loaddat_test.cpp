@@ -151,6 +151,13 @@ TEST(Loaddat, FixturesOfRealFileFaults) {
       {"hyphen.rwl",
        {{"10ALAN-A", 1900, run_of(100, 50), false}, {"NCFL06-N", 1905, run_of(200, 55), false}},
        1900, 1959},
+      // A data set wholly before the year -9999 (identifiers of 6
+      // characters, years in columns 7-12).
+      {"farbc.rwl",
+       {{"FBC01   ", -10200, run_of(100, 60), false},
+        {"FBC02   ", -10195, run_of(200, 55), false},
+        {"FBC03   ", -10180, run_of(300, 50), false}},
+       -10200, -10131},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
