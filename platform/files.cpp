@@ -65,6 +65,21 @@ void write_line(std::FILE* f, std::string_view line) {
   write_text(f, "\n");
 }
 
+namespace {
+
+// After a first byte 0xEF: true when it begins the UTF-8 byte-order mark
+// that some editors put at the start of a file, which is then passed over
+// (it is no text: it would shift every column of the first line). Anything
+// else is read as it stands.
+bool byte_order_mark(std::FILE* f) {
+  if (std::ftell(f) != 1) return false;
+  if (std::getc(f) == 0xBB && std::getc(f) == 0xBF) return true;
+  line_back(f, 1);
+  return false;
+}
+
+}  // namespace
+
 bool read_line(std::FILE* f, std::string& line) {
   line.clear();
   int c;
@@ -75,6 +90,7 @@ bool read_line(std::FILE* f, std::string& line) {
       if (next != '\n' && next != EOF) std::ungetc(next, f);
       return true;
     }
+    if (c == 0xEF && line.empty() && byte_order_mark(f)) continue;
     line += static_cast<char>(c);
   }
   if (std::ferror(f)) io_failure("reading a file failed");

@@ -24,8 +24,9 @@ void write_line(std::FILE* f, std::string_view line);
 // Writes the text without a line end; a failed write ends the run.
 void write_text(std::FILE* f, std::string_view text);
 // Reads the next line without its end: a line ends at a line feed, a
-// carriage return and line feed, or a lone carriage return. False at the end
-// of the file; a read error ends the run.
+// carriage return and line feed, or a lone carriage return. A UTF-8
+// byte-order mark at the start of the file is dropped. False at the end of
+// the file; a read error ends the run.
 bool read_line(std::FILE* f, std::string& line);
 // The position before the next line, and a return to it (to read a line
 // again, or to start the file over with position 0).

@@ -136,4 +136,16 @@ TEST(RealFilesProgramTest, CensoredDataFileHoldsTheSeriesAsMeant) {
   }
 }
 
+// A list file saved with a byte-order mark names its first data file as
+// written.
+TEST(RealFilesProgramTest, ListFileWithAByteOrderMark) {
+  TempDir dir;
+  dir.copy_data("ca533.rwl");
+  dir.write("list.lst", "\xEF\xBB\xBF" "ca533.rwl\n");
+  const ProgramRun run = run_orvalo(dir, "list.lst\n\nq\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_TRUE(has(run.output, "\n Data set number   1 being processed: " + pad("ca533.rwl", 50) + "\n")) << run.output;
+  EXPECT_FALSE(has(run.output, "Error opening data file"));
+}
+
 }  // namespace

@@ -185,6 +185,40 @@ TEST(Loaddat, FixturesOfRealFileFaults) {
   }
 }
 
+// A byte-order mark that an editor put at the start of the file shifts no
+// column of its first line, in every format and after the help has started
+// the file over.
+TEST(Loaddat, AByteOrderMarkIsDropped) {
+  const std::string mark = "\xEF\xBB\xBF";
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* answers;
+    const char* id;
+    int firstyear;
+    const char* title;  // title line 1 when the file has one
+  };
+  const Case cases[] = {
+      {"a decadal series", mark + "A       1805   100   110   120   999\n", "\n", "A       ", 1805, nullptr},
+      {"a decadal title line", mark + "Site title\nA       1805   100   999\n", "\n", "A       ", 1805, "Site title"},
+      {"after the help and its preview", mark + "A       1805   100   999\n", "0\nH\nm\n\n\n", "A       ", 1805,
+       nullptr},
+      {"multiple columns", mark + "Y,A,B\n1805,1.0,NA\n1806,2.0,3.0\n", "4\n0\n3\nNA\n", "A       ", 1805, nullptr},
+      {"a single column", mark + "A\n1805\n1.0\n", "3\n0\n", "A       ", 1805, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load l;
+    l.open_text(c.text);
+    l.run(c.answers);
+    EXPECT_EQ(l.loaderr, 0);
+    ASSERT_GE(l.s.NS, 1);
+    EXPECT_EQ(l.s.seriesid(1), c.id);
+    EXPECT_EQ(l.s.yeartable(1, 1), c.firstyear);
+    if (c.title) EXPECT_EQ(l.title(1), pad(c.title));
+  }
+}
+
 TEST(Loaddat, TitleLines) {
   {
     // No header lines: the three missing-line texts.

@@ -55,6 +55,16 @@ TEST(PithyTest, NoFileSetsEveryOffsetToZero) {
   }
 }
 
+TEST(PithyTest, AByteOrderMarkAtTheStartIsDropped) {
+  Dialogue d;
+  d.dir.write("pith.txt", "\xEF\xBB\xBF   5\n  12\n");
+  d.run("T\npith.txt\n1\n0\n");
+  EXPECT_EQ(d.flag, 1);
+  EXPECT_EQ(d.offsets[0], 5);
+  EXPECT_EQ(d.offsets[1], 12);
+  EXPECT_FALSE(d.said("There was an error"));
+}
+
 TEST(PithyTest, ReadsSingleColumnOffsetsAfterAHeader) {
   Dialogue d;
   d.dir.write("pith.txt", "Offsets of CA533\n   5\n  12\n   0\n");
