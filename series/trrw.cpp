@@ -396,14 +396,17 @@ void datar(std::string& line, int& n, Vec<float> values, int& firstyear, std::FI
     return;
   }
   if (n < 1) return;
-  // One read of the whole block, into a work array kept for the run; values
-  // the read does not reach keep what they held.
+  // One read of the whole block, into a work array kept for the run.
   static std::vector<double> work;
   work.resize(static_cast<std::size_t>(n));
-  for (int i = 1; i <= n; ++i) work[static_cast<std::size_t>(i - 1)] = values(i);
   LayoutStatus status = LAYOUT_BADVALUE;
   if (layout_parse(columns(text, 23, 30), layout)) status = layout_read(layout, unit, std::span<double>(work));
-  for (int i = 1; i <= n; ++i) values(i) = static_cast<float>(work[static_cast<std::size_t>(i - 1)]);
-  if (status == LAYOUT_BADVALUE) say(">> sbr datar:  error reading data");
-  if (status == LAYOUT_END) say(">> sbr datar:  unexpected end reading data");
+  if (status == LAYOUT_OK) {
+    for (int i = 1; i <= n; ++i) values(i) = static_cast<float>(work[static_cast<std::size_t>(i - 1)]);
+    return;
+  }
+  // A block read in part is no series: no value of an earlier one may stand
+  // in for those not read, and the load fails.
+  say(status == LAYOUT_END ? ">> sbr datar:  unexpected end reading data" : ">> sbr datar:  error reading data");
+  n = 0;
 }

@@ -323,6 +323,50 @@ TEST(Loaddat, FailedDecadalReads) {
   }
 }
 
+// A self-describing block that cannot be read in full fails the load after
+// its message; nothing of it is stored, and the lines of a block whose
+// layout is refused are not read as a series.
+TEST(Loaddat, BlocksNotReadInFullFailTheLoad) {
+  const std::string hash = std::string(79, 'T') + "#\n";
+  const std::string ring = "A       1800   100   999\n";
+  const std::string index = "tst1a 1900 500  19990  0\n";
+  // count in columns 3-10, first year in 13-20, layout in 23-30
+  auto count_line = [](const char* n, const char* layout) {
+    return std::string("n ") + n + "      1950  " + layout + "\n";
+  };
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* answers;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a value that is no number", ring + hash + count_line("       3", "(3F5.1)") + "  1.0  abc  3.0\n", "1\n\n",
+       ">> sbr datar:  error reading data"},
+      {"the file ends inside the values", ring + hash + count_line("       3", "(F5.1)") + "  1.0\n", "1\n\n",
+       ">> sbr datar:  unexpected end reading data"},
+      {"a refused layout before a line like a series",
+       ring + hash + count_line("       1", "(Z5.1)") + "B       1805   120   999\n", "1\n\n",
+       ">> sbr datar:  error reading data"},
+      {"the index format", index + hash + count_line("       3", "(3F5.1)") + "  1.0  abc  3.0\n", "2\n\n",
+       ">> sbr datar:  error reading data"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load l;
+    l.open_text(c.text);
+    l.run(c.answers);
+    EXPECT_EQ(l.loaderr, 1);
+    EXPECT_EQ(l.s.NS, 1);
+    EXPECT_EQ(l.s.ringwidths(1, 2), MISSING);
+    const std::string out = l.out.str();
+    const std::string end = std::string(c.message) + "\n" + FATAL;
+    ASSERT_GE(out.size(), end.size());
+    EXPECT_EQ(out.substr(out.size() - end.size()), end);
+    EXPECT_EQ(out.find(SUCCESS), std::string::npos);
+  }
+}
+
 TEST(Loaddat, MenuAnswers) {
   const std::string pause = "             Hit RETURN to Continue\n";
   struct Case {

@@ -423,21 +423,25 @@ TEST(Trrw, BlockFailures) {
     std::string text;
     int n;
     const char* message;
+    int capacity = MAXYEARS;
   };
   std::string hash = pad("T", 79) + "#\n";
+  // A block not read in full gives no values (n = 0), so that the loader
+  // fails rather than keep values of an earlier series.
   const Case cases[] = {
       {"no count line before the end", hash + "n  no count here\n", -999, ""},
-      {"a value that is not a number", hash + count_line(3, 1950, "(3F5.1)") + "  1.0  abc  3.0\n", 3,
+      {"a value that is not a number", hash + count_line(3, 1950, "(3F5.1)") + "  1.0  abc  3.0\n", 0,
        ">> sbr datar:  error reading data\n"},
-      {"the file ends inside the values", hash + count_line(3, 1950, "(F5.1)") + "  1.0\n", 3,
+      {"the file ends inside the values", hash + count_line(3, 1950, "(F5.1)") + "  1.0\n", 0,
        ">> sbr datar:  unexpected end reading data\n"},
-      {"a layout without a field", hash + count_line(3, 1950, "(5X)") + "  1.0\n", 3,
+      {"a layout without a field", hash + count_line(3, 1950, "(5X)") + "  1.0\n", 0,
        ">> sbr datar:  error reading data\n"},
-      {"more values than the series may hold", hash + count_line(3, 1950, "(3F5.1)") + "  1.0  2.0  3.0\n", 0, ""},
+      {"more values than the series may hold", hash + count_line(3, 1950, "(3F5.1)") + "  1.0  2.0  3.0\n", 0, "",
+       2},
   };
   for (const Case& c : cases) {
     ReadFile f(c.text);
-    if (c.n == 0) f.s.a.capacity = 2;
+    f.s.a.capacity = c.capacity;
     Console console;
     EXPECT_EQ(f.next("mr").n, c.n) << c.name;
     EXPECT_NE(f.s.a.state, -999) << c.name;
