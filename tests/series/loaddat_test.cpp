@@ -434,21 +434,36 @@ TEST(Loaddat, ColumnFormatsBlankTheTitles) {
   for (int k = 1; k <= 3; ++k) EXPECT_EQ(l.title(k), std::string(100, ' ')) << k;
 }
 
+// ca533.csv as written (missing cells "NA"), and with those cells left
+// empty, which count as missing whatever the sentinel typed.
 TEST(Loaddat, MultipleColumnsMatchTheDecadalFile) {
   Load rwl;
   rwl.open_data("ca533.rwl");
   rwl.run("1\n");
-  Load csv;
-  csv.open_data("ca533.csv");
-  csv.run("4\n0\n35\nNA\n");
-  EXPECT_EQ(csv.loaderr, 0);
-  ASSERT_EQ(csv.s.NS, rwl.s.NS);
-  for (int k = 1; k <= rwl.s.NS + 1; ++k)
-    for (int j = 1; j <= 3; ++j) EXPECT_EQ(csv.s.yeartable(k, j), rwl.s.yeartable(k, j)) << k << "," << j;
-  for (int k = 1; k <= rwl.s.NS; ++k) {
-    EXPECT_EQ(csv.s.seriesid(k), rwl.s.seriesid(k));
-    for (int i = 1; i <= rwl.s.yeartable(k, 3) + 1; ++i)
-      ASSERT_NEAR(csv.s.ringwidths(i, k), rwl.s.ringwidths(i, k), 1e-6) << k << "," << i;
+  TempDir data;
+  data.copy_data("ca533.csv");
+  std::string emptied = data.read("ca533.csv");
+  for (std::size_t at = 0; (at = emptied.find(",NA", at)) != std::string::npos;) emptied.erase(at + 1, 2);
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* sentinel;
+  };
+  const Case cases[] = {{"NA cells", data.read("ca533.csv"), "NA"}, {"empty cells", emptied, "*"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load csv;
+    csv.open_text(c.text);
+    csv.run(std::string("4\n0\n35\n") + c.sentinel + "\n");
+    EXPECT_EQ(csv.loaderr, 0);
+    ASSERT_EQ(csv.s.NS, rwl.s.NS);
+    for (int k = 1; k <= rwl.s.NS + 1; ++k)
+      for (int j = 1; j <= 3; ++j) EXPECT_EQ(csv.s.yeartable(k, j), rwl.s.yeartable(k, j)) << k << "," << j;
+    for (int k = 1; k <= rwl.s.NS; ++k) {
+      EXPECT_EQ(csv.s.seriesid(k), rwl.s.seriesid(k));
+      for (int i = 1; i <= rwl.s.yeartable(k, 3) + 1; ++i)
+        ASSERT_NEAR(csv.s.ringwidths(i, k), rwl.s.ringwidths(i, k), 1e-6) << k << "," << i;
+    }
   }
 }
 
