@@ -74,7 +74,15 @@ void ask(std::string_view question, int col) {
 
 bool read_answer_or_end(std::string& line) {
   console_flush();
-  if (!std::getline(*con().in, line)) return false;
+  line.clear();
+  // At most LINE_CAP characters are kept; the rest of the line is passed over.
+  std::istream& in = *con().in;
+  bool any = false;
+  for (char c; in.get(c) && c != '\n';) {
+    any = true;
+    if (line.size() < LINE_CAP) line += c;
+  }
+  if (!any && !in) return false;
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return true;
 }

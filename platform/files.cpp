@@ -80,8 +80,9 @@ bool byte_order_mark(std::FILE* f) {
 
 }  // namespace
 
-bool read_line(std::FILE* f, std::string& line) {
+bool read_line(std::FILE* f, std::string& line, std::size_t limit) {
   line.clear();
+  bool any = false;  // a character of the line, kept or not
   int c;
   while ((c = std::getc(f)) != EOF) {
     if (c == '\n') return true;
@@ -90,11 +91,12 @@ bool read_line(std::FILE* f, std::string& line) {
       if (next != '\n' && next != EOF) std::ungetc(next, f);
       return true;
     }
-    if (c == 0xEF && line.empty() && byte_order_mark(f)) continue;
-    line += static_cast<char>(c);
+    if (c == 0xEF && !any && byte_order_mark(f)) continue;
+    any = true;
+    if (line.size() < limit) line += static_cast<char>(c);
   }
   if (std::ferror(f)) io_failure("reading a file failed");
-  return !line.empty();
+  return any;
 }
 
 long line_mark(std::FILE* f) { return std::ftell(f); }

@@ -16,7 +16,7 @@ constexpr int LINELEN = 100;
 
 // The next line of the file cut or padded to 100 characters; false at the end.
 bool read_text_line(std::FILE* f, std::string& line) {
-  if (!read_line(f, line)) return false;
+  if (!read_line(f, line, LINELEN)) return false;
   line.resize(LINELEN, ' ');
   return true;
 }

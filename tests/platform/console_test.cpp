@@ -5,6 +5,8 @@
 
 #include <sstream>
 
+#include "platform/files.h"
+
 namespace {
 
 struct Bound {
@@ -25,6 +27,15 @@ TEST(ConsoleTest, AnswersAreFixedLengthTexts) {
   Bound c("site.rwl\r\n12345678901234\n");
   EXPECT_EQ(read_answer(10), "site.rwl  ");
   EXPECT_EQ(read_answer(10), "1234567890");
+}
+
+TEST(ConsoleTest, AnAnswerKeepsAtMostLineCapCharacters) {
+  Bound c(std::string(LINE_CAP + 5, 'a') + "\r\nnext\nlast");
+  EXPECT_EQ(read_answer(), std::string(LINE_CAP, 'a'));
+  EXPECT_EQ(read_answer(), "next");
+  EXPECT_EQ(read_answer(), "last");
+  std::string line;
+  EXPECT_FALSE(read_answer_or_end(line));
 }
 
 TEST(ConsoleTest, FreeFormatSkipsEmptyLinesAndDropsLeftovers) {

@@ -219,6 +219,33 @@ TEST(Loaddat, AByteOrderMarkIsDropped) {
   }
 }
 
+// A line far longer than any reader uses (here 3 MB without a line end)
+// keeps its first characters; the rest of it is passed over.
+TEST(Loaddat, OverlongLinesArePassedOver) {
+  const std::string junk = "Site title " + std::string(3u << 20, 'x');
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* answers;
+    std::string title;  // title line 1
+  };
+  const Case cases[] = {
+      {"a decadal header line", junk + "\nA       1805   100   999\n", "\n", junk.substr(0, 100)},
+      {"a line of a column file skipped as a header", junk + "\nA\n1805\n1.0\n", "3\n1\n", std::string(100, ' ')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load l;
+    l.open_text(c.text);
+    l.run(c.answers);
+    EXPECT_EQ(l.loaderr, 0);
+    ASSERT_EQ(l.s.NS, 1);
+    EXPECT_EQ(l.s.seriesid(1), "A       ");
+    EXPECT_EQ(l.s.yeartable(1, 1), 1805);
+    EXPECT_EQ(l.title(1), c.title);
+  }
+}
+
 TEST(Loaddat, TitleLines) {
   {
     // No header lines: the three missing-line texts.
