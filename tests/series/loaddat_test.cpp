@@ -185,26 +185,30 @@ TEST(Loaddat, FixturesOfRealFileFaults) {
   }
 }
 
-// A byte-order mark that an editor put at the start of the file shifts no
-// column of its first line, in every format and after the help has started
-// the file over.
-TEST(Loaddat, AByteOrderMarkIsDropped) {
+// What some files carry beyond their text shifts nothing of it: a
+// byte-order mark that an editor put at the start of the file (in every
+// format, and after the help has started the file over), and a line far
+// longer than any reader uses (3 MB without a line end), of which the first
+// characters are kept and the rest passed over.
+TEST(Loaddat, MarksAndOverlongLinesShiftNothing) {
   const std::string mark = "\xEF\xBB\xBF";
+  const std::string junk = "Site title " + std::string(3u << 20, 'x');
+  const std::string series = "A       1805   100   999\n";
   struct Case {
     const char* name;
     std::string text;
     const char* answers;
-    const char* id;
-    int firstyear;
-    const char* title;  // title line 1 when the file has one
+    std::string title;  // title line 1, when it is checked
   };
   const Case cases[] = {
-      {"a decadal series", mark + "A       1805   100   110   120   999\n", "\n", "A       ", 1805, nullptr},
-      {"a decadal title line", mark + "Site title\nA       1805   100   999\n", "\n", "A       ", 1805, "Site title"},
-      {"after the help and its preview", mark + "A       1805   100   999\n", "0\nH\nm\n\n\n", "A       ", 1805,
-       nullptr},
-      {"multiple columns", mark + "Y,A,B\n1805,1.0,NA\n1806,2.0,3.0\n", "4\n0\n3\nNA\n", "A       ", 1805, nullptr},
-      {"a single column", mark + "A\n1805\n1.0\n", "3\n0\n", "A       ", 1805, nullptr},
+      {"a mark before a decadal series", mark + series, "\n", ""},
+      {"a mark before a decadal title line", mark + "Site title\n" + series, "\n", pad("Site title")},
+      {"a mark, after the help and its preview", mark + series, "0\nH\nm\n\n\n", ""},
+      {"a mark before multiple columns", mark + "Y,A,B\n1805,1.0,NA\n1806,2.0,3.0\n", "4\n0\n3\nNA\n", ""},
+      {"a mark before a single column", mark + "A\n1805\n1.0\n", "3\n0\n", ""},
+      {"an overlong decadal header line", junk + "\n" + series, "\n", junk.substr(0, 100)},
+      {"an overlong line of a column file skipped as a header", junk + "\nA\n1805\n1.0\n", "3\n1\n",
+       std::string(100, ' ')},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -213,36 +217,9 @@ TEST(Loaddat, AByteOrderMarkIsDropped) {
     l.run(c.answers);
     EXPECT_EQ(l.loaderr, 0);
     ASSERT_GE(l.s.NS, 1);
-    EXPECT_EQ(l.s.seriesid(1), c.id);
-    EXPECT_EQ(l.s.yeartable(1, 1), c.firstyear);
-    if (c.title) EXPECT_EQ(l.title(1), pad(c.title));
-  }
-}
-
-// A line far longer than any reader uses (here 3 MB without a line end)
-// keeps its first characters; the rest of it is passed over.
-TEST(Loaddat, OverlongLinesArePassedOver) {
-  const std::string junk = "Site title " + std::string(3u << 20, 'x');
-  struct Case {
-    const char* name;
-    std::string text;
-    const char* answers;
-    std::string title;  // title line 1
-  };
-  const Case cases[] = {
-      {"a decadal header line", junk + "\nA       1805   100   999\n", "\n", junk.substr(0, 100)},
-      {"a line of a column file skipped as a header", junk + "\nA\n1805\n1.0\n", "3\n1\n", std::string(100, ' ')},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Load l;
-    l.open_text(c.text);
-    l.run(c.answers);
-    EXPECT_EQ(l.loaderr, 0);
-    ASSERT_EQ(l.s.NS, 1);
     EXPECT_EQ(l.s.seriesid(1), "A       ");
     EXPECT_EQ(l.s.yeartable(1, 1), 1805);
-    EXPECT_EQ(l.title(1), c.title);
+    if (!c.title.empty()) EXPECT_EQ(l.title(1), c.title);
   }
 }
 

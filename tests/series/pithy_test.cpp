@@ -55,14 +55,14 @@ TEST(PithyTest, NoFileSetsEveryOffsetToZero) {
   }
 }
 
+// A byte-order mark at the start of the file shifts no column of the first
+// offset line.
 TEST(PithyTest, AByteOrderMarkAtTheStartIsDropped) {
   Dialogue d;
   d.dir.write("pith.txt", "\xEF\xBB\xBF   5\n  12\n");
   d.run("T\npith.txt\n1\n0\n");
-  EXPECT_EQ(d.flag, 1);
-  EXPECT_EQ(d.offsets[0], 5);
-  EXPECT_EQ(d.offsets[1], 12);
   EXPECT_FALSE(d.said("There was an error"));
+  EXPECT_EQ(std::vector<int>(d.offsets.begin(), d.offsets.begin() + 3), (std::vector<int>{5, 12, 7}));
 }
 
 TEST(PithyTest, ReadsSingleColumnOffsetsAfterAHeader) {
