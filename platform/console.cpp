@@ -76,7 +76,15 @@ bool read_answer_or_end(std::string& line) {
   // Every wait for the user passes here: what the run has written so far
   // is on disk while it waits, should the console be closed instead.
   flush_all();
-  if (!std::getline(*con().in, line)) return false;
+  line.clear();
+  // At most LINE_CAP characters are kept; the rest of the line is passed over.
+  std::istream& in = *con().in;
+  bool any = false;
+  for (char c; in.get(c) && c != '\n';) {
+    any = true;
+    if (line.size() < LINE_CAP) line += c;
+  }
+  if (!any && !in) return false;
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return true;
 }

@@ -65,8 +65,24 @@ void write_line(std::FILE* f, std::string_view line) {
   write_text(f, "\n");
 }
 
-bool read_line(std::FILE* f, std::string& line) {
+namespace {
+
+// After a first byte 0xEF: true when it begins the UTF-8 byte-order mark
+// that some editors put at the start of a file, which is then passed over
+// (it is no text: it would shift every column of the first line). Anything
+// else is read as it stands.
+bool byte_order_mark(std::FILE* f) {
+  if (std::ftell(f) != 1) return false;
+  if (std::getc(f) == 0xBB && std::getc(f) == 0xBF) return true;
+  line_back(f, 1);
+  return false;
+}
+
+}  // namespace
+
+bool read_line(std::FILE* f, std::string& line, std::size_t limit) {
   line.clear();
+  bool any = false;  // a character of the line, kept or not
   int c;
   while ((c = std::getc(f)) != EOF) {
     if (c == '\n') return true;
@@ -75,10 +91,12 @@ bool read_line(std::FILE* f, std::string& line) {
       if (next != '\n' && next != EOF) std::ungetc(next, f);
       return true;
     }
-    line += static_cast<char>(c);
+    if (c == 0xEF && !any && byte_order_mark(f)) continue;
+    any = true;
+    if (line.size() < limit) line += static_cast<char>(c);
   }
   if (std::ferror(f)) io_failure("reading a file failed");
-  return !line.empty();
+  return any;
 }
 
 long line_mark(std::FILE* f) { return std::ftell(f); }

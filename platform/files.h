@@ -5,6 +5,7 @@
 // opened for writing is emptied first: it holds only what this run wrote.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -23,10 +24,17 @@ bool remove_file(const std::string& name);
 void write_line(std::FILE* f, std::string_view line);
 // Writes the text without a line end; a failed write ends the run.
 void write_text(std::FILE* f, std::string_view text);
+// The most characters kept of a line of a list or column file, or of a
+// console answer: far more than any of them needs, yet a file without line
+// ends (a device, a binary file) cannot fill the memory.
+inline constexpr std::size_t LINE_CAP = std::size_t{1} << 20;
+
 // Reads the next line without its end: a line ends at a line feed, a
-// carriage return and line feed, or a lone carriage return. False at the end
-// of the file; a read error ends the run.
-bool read_line(std::FILE* f, std::string& line);
+// carriage return and line feed, or a lone carriage return. The first
+// `limit` characters are kept and the rest of the line is passed over. A
+// UTF-8 byte-order mark at the start of the file is dropped. False at the
+// end of the file; a read error ends the run.
+bool read_line(std::FILE* f, std::string& line, std::size_t limit = LINE_CAP);
 // The position before the next line, and a return to it (to read a line
 // again, or to start the file over with position 0).
 long line_mark(std::FILE* f);

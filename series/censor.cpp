@@ -1,17 +1,19 @@
 #include "series/censor.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "platform/console.h"
 #include "platform/fields.h"
 
 namespace {
 
-// The series kept by a selection and the years they cover.
+// The series kept by a selection and the years they cover, from values no
+// year reaches (a selection keeps at least one series).
 struct Kept {
   int m = 0;
-  int first = 9999;
-  int last = -9999;
+  int first = INT_MAX;
+  int last = INT_MIN;
 };
 
 // The span of the data set before the selection, from its totals row.

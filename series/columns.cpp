@@ -13,14 +13,25 @@ namespace {
 
 // Appends the items of one line: blanks, commas and tabs separate them; an
 // item that begins with a quote runs to the matching quote, which is dropped.
-void split_items(const std::string& line, std::vector<std::string>& items) {
+// With `empty_cells`, nothing but blanks between two commas, or after a
+// comma that ends the line, is an empty item of its own: the empty cell of
+// a table.
+void split_items(const std::string& line, std::vector<std::string>& items, bool empty_cells) {
   std::size_t i = 0, n = line.size();
+  bool comma = false;  // a comma since the last item
   while (i < n) {
     char c = line[i];
-    if (c == ' ' || c == ',' || c == '\t') {
+    if (c == ',') {
+      if (comma && empty_cells) items.emplace_back();
+      comma = true;
       ++i;
       continue;
     }
+    if (c == ' ' || c == '\t') {
+      ++i;
+      continue;
+    }
+    comma = false;
     if (c == '"' || c == '\'') {
       std::size_t close = line.find(c, i + 1);
       if (close == std::string::npos) close = n;
@@ -33,6 +44,7 @@ void split_items(const std::string& line, std::vector<std::string>& items) {
     items.push_back(line.substr(i, end - i));
     i = end;
   }
+  if (comma && empty_cells) items.emplace_back();
 }
 
 // The first item of the next non-empty line, the line's start kept in `mark`.
@@ -115,12 +127,12 @@ const char* const BAD_VALUE = " Error reading y values check sentinel if *******
 
 }  // namespace
 
-bool read_file_items(std::FILE* unit, std::size_t count, std::vector<std::string>& items) {
+bool read_file_items(std::FILE* unit, std::size_t count, std::vector<std::string>& items, bool empty_cells) {
   items.clear();
   std::string line;
   while (items.size() < count) {
     if (!read_line(unit, line)) return false;
-    split_items(line, items);
+    split_items(line, items, empty_cells);
   }
   items.resize(count);
   return true;
@@ -172,15 +184,17 @@ bool rdmcol(SeriesSet& s, std::FILE* unit) {
   int C = ask_columns(s);
   std::string sentinel = ask_sentinel();
   static std::vector<std::string> items;
-  if (!read_file_items(unit, static_cast<std::size_t>(C), items)) return rdmcol_error(s, nullptr);
+  if (!read_file_items(unit, static_cast<std::size_t>(C), items, true)) return rdmcol_error(s, nullptr);
   for (int c = 2; c <= C; ++c) s.seriesid(c - 1) = fmt_a(items[static_cast<std::size_t>(c - 1)], 8);
   // Values of each series so far, kept for the run.
   static std::vector<int> count;
   count.assign(static_cast<std::size_t>(C), 0);
   int R = 0;
-  while (read_file_items(unit, static_cast<std::size_t>(C), items)) {
+  while (read_file_items(unit, static_cast<std::size_t>(C), items, true)) {
     if (++R > maxyears) return rdmcol_error(s, nullptr);
     for (int k = 1; k < C; ++k) {
+      // An empty cell holds no value, whatever the sentinel.
+      if (items[static_cast<std::size_t>(k)].empty()) continue;
       std::string cell = fmt_a(items[static_cast<std::size_t>(k)], 8);
       if (is_sentinel(cell, sentinel)) continue;
       double v = 0;
@@ -194,6 +208,8 @@ bool rdmcol(SeriesSet& s, std::FILE* unit) {
       s.ringwidths(++n, k) = static_cast<float>(v);
     }
   }
+  // The file ended inside a row: its cells cannot be placed.
+  if (!items.empty()) return rdmcol_error(s, BAD_VALUE);
   YearSpan span;
   for (int k = 1; k < C; ++k) {
     int n = count[static_cast<std::size_t>(k)];

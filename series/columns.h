@@ -21,5 +21,7 @@ bool rdmcol(SeriesSet& s, std::FILE* unit);
 
 // The next `count` free-format items from the lines of the file: a line
 // with fewer continues on the next, items left over on the last line read
-// are dropped. False when the file ends first.
-bool read_file_items(std::FILE* unit, std::size_t count, std::vector<std::string>& items);
+// are dropped. With `empty_cells`, nothing between two commas, or after a
+// comma that ends a line, is an empty item. False when the file ends first,
+// with the items read before the end.
+bool read_file_items(std::FILE* unit, std::size_t count, std::vector<std::string>& items, bool empty_cells = false);

@@ -145,7 +145,7 @@ bool snoop_pass(std::FILE* unit, int& count) {
   bool to_end = false;
   std::string line;
   count = 0;
-  while (read_line(unit, line)) {
+  while (read_line(unit, line, 100)) {
     last[count % 5] = line;
     ++count;
     if (to_end) continue;

@@ -155,9 +155,10 @@ bool enter_series(SeriesSet& s, int k, int firstyear, int n, YearSpan& span) {
 
 void enter_totals(SeriesSet& s, int NS, const YearSpan& span) {
   s.NS = NS;
-  s.yeartable(NS + 1, 1) = span.first;
-  s.yeartable(NS + 1, 2) = span.last;
-  s.yeartable(NS + 1, 3) = span.last - span.first + 1;
+  const bool empty = span.first > span.last;
+  s.yeartable(NS + 1, 1) = empty ? 0 : span.first;
+  s.yeartable(NS + 1, 2) = empty ? 0 : span.last;
+  s.yeartable(NS + 1, 3) = empty ? 0 : span.last - span.first + 1;
 }
 
 void loaddat(SeriesSet& s, std::FILE* unit, int& loaderr, int& inputfmt, int datasetno) {

@@ -1,6 +1,7 @@
 // Loading one data set into the series store, and the input-format menu.
 #pragma once
 
+#include <climits>
 #include <cstdio>
 
 #include "series/store.h"
@@ -14,9 +15,11 @@
 void loaddat(SeriesSet& s, std::FILE* unit, int& loaderr, int& inputfmt, int datasetno);
 
 // The bookkeeping every reader shares: the span of the series stored so far.
+// It starts from values no year reaches, so that the first series sets both
+// ends whatever its years (data sets may lie wholly before the year -9999).
 struct YearSpan {
-  int first = 9999;   // smallest first year
-  int last = -9999;   // largest last year
+  int first = INT_MAX;  // smallest first year
+  int last = INT_MIN;   // largest last year
 };
 
 // Enters series k (n values from `firstyear`) in the year table and widens
@@ -24,5 +27,5 @@ struct YearSpan {
 // store holds.
 bool enter_series(SeriesSet& s, int k, int firstyear, int n, YearSpan& span);
 // Sets NS and writes the totals row NS+1: smallest first year, largest last
-// year, their span.
+// year, their span; all 0 when no series was stored.
 void enter_totals(SeriesSet& s, int NS, const YearSpan& span);

@@ -16,7 +16,7 @@ constexpr int LINELEN = 100;
 
 // The next line of the file cut or padded to 100 characters; false at the end.
 bool read_text_line(std::FILE* f, std::string& line) {
-  if (!read_line(f, line)) return false;
+  if (!read_line(f, line, LINELEN)) return false;
   line.resize(LINELEN, ' ');
   return true;
 }
@@ -145,6 +145,7 @@ struct DecadeLine {
   long long year = 0;
   long long value[10] = {};
   long long depth[10] = {};
+  bool filled[10] = {};  // the value field is not blank
 };
 
 // The identifier of a line being read: its first idlen columns, blank-padded to 8.
@@ -153,17 +154,17 @@ void take_id(const std::string& line, int idlen, std::string& id) {
   id.resize(8, ' ');
 }
 
-bool parse_ring_line(const std::string& line, DecadeLine& d) {
-  int idlen = read_id_length(line, 8);
+bool parse_ring_fields(const std::string& line, int idlen, DecadeLine& d) {
   take_id(line, idlen, d.id);
   if (!int_columns(line, idlen + 1, 12, d.year)) return false;
-  for (int k = 0; k < 10; ++k)
+  for (int k = 0; k < 10; ++k) {
     if (!int_columns(line, 13 + 6 * k, 18 + 6 * k, d.value[k])) return false;
+    d.filled[k] = !blank_columns(line, 13 + 6 * k, 18 + 6 * k);
+  }
   return true;
 }
 
-bool parse_index_line(const std::string& line, DecadeLine& d) {
-  int idlen = read_id_length(line, 6);
+bool parse_index_fields(const std::string& line, int idlen, DecadeLine& d) {
   take_id(line, idlen, d.id);
   if (!int_columns(line, idlen + 1, 10, d.year)) return false;
   for (int k = 0; k < 10; ++k) {
@@ -171,6 +172,16 @@ bool parse_index_line(const std::string& line, DecadeLine& d) {
     if (!int_columns(line, 15 + 7 * k, 17 + 7 * k, d.depth[k])) return false;
   }
   return true;
+}
+
+// A line in the layout its "-" chooses; a "-" that belongs to the
+// identifier ("10ALAN-A") leaves the widened year unreadable, and the line
+// is then read in the normal layout.
+bool parse_line(const std::string& line, bool index, DecadeLine& d) {
+  const int normal = index ? 6 : 8;
+  const int idlen = read_id_length(line, normal);
+  auto fields = index ? parse_index_fields : parse_ring_fields;
+  return fields(line, idlen, d) || (idlen != normal && fields(line, normal, d));
 }
 
 void echo_line(std::FILE* echounit, std::string_view text) {
@@ -203,6 +214,29 @@ void read_block(TrrwArgs& a, long mark) {
   }
 }
 
+// The next line of the file goes on with the series: it carries the
+// series' identifier and the given year. The file is left where it was.
+bool continues_series(const TrrwArgs& a, long long year) {
+  const long mark = line_mark(a.unit);
+  std::string line;
+  DecadeLine next;
+  const bool same =
+      read_text_line(a.unit, line) && parse_line(line, false, next) && next.id == a.id && next.year == year;
+  line_back(a.unit, mark);
+  return same;
+}
+
+// A 999 in field f of a ring-width line whose fields run to `last` is a ring
+// of 9.99 mm (or 0.999 mm in thousandths), not the end marker, when a later
+// field of the line holds another value, or when it fills the line and the
+// next line carries on the series from the following year. A line padded
+// with 999s after its last value still ends at the first of them.
+bool ring_of_999(const TrrwArgs& a, const DecadeLine& d, int f, int last) {
+  for (int g = f + 1; g <= last; ++g)
+    if (d.filled[g - 1] && d.value[g - 1] != 999) return true;
+  return f == last && continues_series(a, static_cast<long long>(a.firstyear) + a.n + 1);
+}
+
 // Takes the fields of one data line into the series. True when the series
 // has ended (end marker, or more values than it may hold: then n is 0).
 bool take_values(TrrwArgs& a, const DecadeLine& d, int p, bool index, int capacity) {
@@ -211,7 +245,7 @@ bool take_values(TrrwArgs& a, const DecadeLine& d, int p, bool index, int capaci
   int first = index ? p : 1, last = index ? 10 : 11 - p;
   for (int f = first; f <= last; ++f) {
     long long v = d.value[f - 1];
-    if (index ? v > 9989 : (v == 999 || v == -9999)) {
+    if (index ? v > 9989 : (v == -9999 || (v == 999 && !ring_of_999(a, d, f, last)))) {
       if (v == -9999)
         for (int i = 1; i <= a.n; ++i) a.values(i) = a.values(i) * 0.1f;
       return true;
@@ -253,7 +287,7 @@ void read_series(TrrwArgs& a, bool index) {
       return;
     }
     if (index ? blank_columns(line, 7, 10) : blank_columns(line, 9, 12)) continue;
-    if (!(index ? parse_index_line(line, d) : parse_ring_line(line, d))) {
+    if (!parse_line(line, index, d)) {
       if (++headers > 25) return;
       header_line(a, line, headers);
       continue;
@@ -362,14 +396,17 @@ void datar(std::string& line, int& n, Vec<float> values, int& firstyear, std::FI
     return;
   }
   if (n < 1) return;
-  // One read of the whole block, into a work array kept for the run; values
-  // the read does not reach keep what they held.
+  // One read of the whole block, into a work array kept for the run.
   static std::vector<double> work;
   work.resize(static_cast<std::size_t>(n));
-  for (int i = 1; i <= n; ++i) work[static_cast<std::size_t>(i - 1)] = values(i);
   LayoutStatus status = LAYOUT_BADVALUE;
   if (layout_parse(columns(text, 23, 30), layout)) status = layout_read(layout, unit, std::span<double>(work));
-  for (int i = 1; i <= n; ++i) values(i) = static_cast<float>(work[static_cast<std::size_t>(i - 1)]);
-  if (status == LAYOUT_BADVALUE) say(">> sbr datar:  error reading data");
-  if (status == LAYOUT_END) say(">> sbr datar:  unexpected end reading data");
+  if (status == LAYOUT_OK) {
+    for (int i = 1; i <= n; ++i) values(i) = static_cast<float>(work[static_cast<std::size_t>(i - 1)]);
+    return;
+  }
+  // A block read in part is no series: no value of an earlier one may stand
+  // in for those not read, and the load fails.
+  say(status == LAYOUT_END ? ">> sbr datar:  unexpected end reading data" : ">> sbr datar:  error reading data");
+  n = 0;
 }

@@ -41,6 +41,7 @@ void trrw(TrrwArgs& a, std::string_view mode);
 
 // Reads one self-describing block from `unit`: `line` (100 characters)
 // receives the block's title line in its first 80 characters, `n` the count
-// (-999 when the file ends before a count line), `values` and `firstyear`
-// the data as read.
+// (-999 when the file ends before a count line; 0 when the values cannot
+// all be read, or the layout text is refused, after its message), `values`
+// and `firstyear` the data as read.
 void datar(std::string& line, int& n, Vec<float> values, int& firstyear, std::FILE* unit, int capacity);

@@ -32,6 +32,15 @@ TEST(ConsoleTest, AnswersAreFixedLengthTexts) {
   EXPECT_EQ(read_answer(10), "1234567890");
 }
 
+TEST(ConsoleTest, AnAnswerKeepsAtMostLineCapCharacters) {
+  Bound c(std::string(LINE_CAP + 5, 'a') + "\r\nnext\nlast");
+  EXPECT_EQ(read_answer(), std::string(LINE_CAP, 'a'));
+  EXPECT_EQ(read_answer(), "next");
+  EXPECT_EQ(read_answer(), "last");
+  std::string line;
+  EXPECT_FALSE(read_answer_or_end(line));
+}
+
 TEST(ConsoleTest, FreeFormatSkipsEmptyLinesAndDropsLeftovers) {
   Bound c("\n  \n3, 4 99\n5\n6 7\n");
   int a[2];

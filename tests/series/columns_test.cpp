@@ -117,6 +117,18 @@ TEST(Rdmcol, CountsAndSentinelsAreAskedAgain) {
             COUNT_QUESTION + COUNT_QUESTION + COUNT_QUESTION + COUNT_QUESTION + SENTINEL_QUESTION + SENTINEL_QUESTION);
 }
 
+TEST(Rdmcol, EmptyCellsAreSentinelCells) {
+  // Between two commas (blanks or not), and after a comma ending the line:
+  // passed over whatever the sentinel, as "NA" is.
+  Reader r("Y,A,B,C\n1900,1.0,,2.0\n1901,1.5,3.0,\n1902, ,4.0,NA\n1903,,, 2.5\n", "4\nNA\n");
+  ASSERT_TRUE(rdmcol(r.s, r.unit));
+  ASSERT_EQ(r.s.NS, 3);
+  r.expect_series(1, "A       ", 1900, {1.0f, 1.5f});
+  r.expect_series(2, "B       ", 1901, {3.0f, 4.0f});
+  r.expect_series(3, "C       ", 1900, {2.0f, 2.5f});
+  r.expect_totals(1900, 1902);
+}
+
 TEST(Rdmcol, AtMost3000Columns) {
   Reader r("Y A\n1 1\n", "3001\n2\nNA\n", 5, MAXSERIES);
   ASSERT_TRUE(rdmcol(r.s, r.unit));
@@ -139,6 +151,8 @@ TEST(Rdmcol, Failures) {
       {"not a number: 0x1A", "Y A B\n1900 1.0 0x1A\n", " Error reading y values check sentinel if ******* enter *"},
       {"a year that is no integer", "Y A B\n1900.5 1.0 2.0\n", " Error reading time steps"},
       {"a column of sentinels only", "Y A B\n1900 1.0 NA\n1901 1.0 NA\n",
+       " Error reading y values check sentinel if ******* enter *"},
+      {"the file ends inside a row", "Y A B\n1900 1.0 2.0\n1901 1.0\n",
        " Error reading y values check sentinel if ******* enter *"},
       {"the file ends inside the identifiers", "Y A\n", nullptr},
       {"more rows than the store holds", "Y A B\n1 1 1\n2 2 2\n3 3 3\n4 4 4\n", nullptr},

@@ -113,6 +113,116 @@ TEST(Loaddat, RealDecadalFilesLoad) {
   }
 }
 
+// Small files of the faults real files show. Each series is given as the
+// integers written in its file; hundredths are stored as v x 0.01 and
+// thousandths as v x 0.01 x 0.1, in single precision.
+struct Written {
+  std::string id;
+  int first;
+  std::vector<int> values;
+  bool thousandths;
+};
+
+std::vector<int> run_of(int start, int n, std::initializer_list<std::pair<int, int>> replaced = {}) {
+  std::vector<int> v;
+  for (int k = 0; k < n; ++k) v.push_back(start + k);
+  for (auto [index, value] : replaced) v[static_cast<std::size_t>(index - 1)] = value;
+  return v;
+}
+
+TEST(Loaddat, FixturesOfRealFileFaults) {
+  struct Case {
+    const char* file;
+    std::vector<Written> series;
+    int IFY, ILY;
+  };
+  const Case cases[] = {
+      // Rings of 999 a value: in thousandths the 14th value of R999B (more
+      // values after it on its line) and the 20th of R999C (the last field,
+      // the next line going on); in hundredths the 5th of R999D, whose 999
+      // in the last field of its last line is its end marker.
+      {"ring999.rwl",
+       {{"R999A   ", 1900, run_of(100, 60), true},
+        {"R999D   ", 1880, run_of(50, 39, {{5, 999}}), false},
+        {"R999B   ", 1900, run_of(200, 60, {{14, 999}}), true},
+        {"R999C   ", 1900, run_of(300, 60, {{20, 999}}), true}},
+       1880, 1959},
+      // Identifiers with a "-" in column 7.
+      {"hyphen.rwl",
+       {{"10ALAN-A", 1900, run_of(100, 50), false}, {"NCFL06-N", 1905, run_of(200, 55), false}},
+       1900, 1959},
+      // A data set wholly before the year -9999 (identifiers of 6
+      // characters, years in columns 7-12).
+      {"farbc.rwl",
+       {{"FBC01   ", -10200, run_of(100, 60), false},
+        {"FBC02   ", -10195, run_of(200, 55), false},
+        {"FBC03   ", -10180, run_of(300, 50), false}},
+       -10200, -10131},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    Load l;
+    l.open_data(c.file);
+    l.run("\n");
+    EXPECT_EQ(l.loaderr, 0);
+    ASSERT_EQ(l.s.NS, static_cast<int>(c.series.size()));
+    for (int k = 1; k <= l.s.NS; ++k) {
+      const Written& w = c.series[static_cast<std::size_t>(k - 1)];
+      SCOPED_TRACE(w.id);
+      const int n = static_cast<int>(w.values.size());
+      EXPECT_EQ(l.s.seriesid(k), w.id);
+      EXPECT_EQ(l.s.yeartable(k, 1), w.first);
+      EXPECT_EQ(l.s.yeartable(k, 2), w.first + n - 1);
+      EXPECT_EQ(l.s.yeartable(k, 3), n);
+      for (int i = 1; i <= n; ++i) {
+        const float v = static_cast<float>(w.values[static_cast<std::size_t>(i - 1)]) * 0.01f;
+        ASSERT_EQ(l.s.ringwidths(i, k), w.thousandths ? v * 0.1f : v) << i;
+      }
+    }
+    EXPECT_EQ(l.s.yeartable(l.s.NS + 1, 1), c.IFY);
+    EXPECT_EQ(l.s.yeartable(l.s.NS + 1, 2), c.ILY);
+    EXPECT_EQ(l.s.yeartable(l.s.NS + 1, 3), c.ILY - c.IFY + 1);
+  }
+}
+
+// What some files carry beyond their text shifts nothing of it: a
+// byte-order mark that an editor put at the start of the file (in every
+// format, and after the help has started the file over), and a line far
+// longer than any reader uses (3 MB without a line end), of which the first
+// characters are kept and the rest passed over.
+TEST(Loaddat, MarksAndOverlongLinesShiftNothing) {
+  const std::string mark = "\xEF\xBB\xBF";
+  const std::string junk = "Site title " + std::string(3u << 20, 'x');
+  const std::string series = "A       1805   100   999\n";
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* answers;
+    std::string title;  // title line 1, when it is checked
+  };
+  const Case cases[] = {
+      {"a mark before a decadal series", mark + series, "\n", ""},
+      {"a mark before a decadal title line", mark + "Site title\n" + series, "\n", pad("Site title")},
+      {"a mark, after the help and its preview", mark + series, "0\nH\nm\n\n\n", ""},
+      {"a mark before multiple columns", mark + "Y,A,B\n1805,1.0,NA\n1806,2.0,3.0\n", "4\n0\n3\nNA\n", ""},
+      {"a mark before a single column", mark + "A\n1805\n1.0\n", "3\n0\n", ""},
+      {"an overlong decadal header line", junk + "\n" + series, "\n", junk.substr(0, 100)},
+      {"an overlong line of a column file skipped as a header", junk + "\nA\n1805\n1.0\n", "3\n1\n",
+       std::string(100, ' ')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load l;
+    l.open_text(c.text);
+    l.run(c.answers);
+    EXPECT_EQ(l.loaderr, 0);
+    ASSERT_GE(l.s.NS, 1);
+    EXPECT_EQ(l.s.seriesid(1), "A       ");
+    EXPECT_EQ(l.s.yeartable(1, 1), 1805);
+    if (!c.title.empty()) EXPECT_EQ(l.title(1), c.title);
+  }
+}
+
 TEST(Loaddat, TitleLines) {
   {
     // No header lines: the three missing-line texts.
@@ -217,6 +327,50 @@ TEST(Loaddat, FailedDecadalReads) {
   }
 }
 
+// A self-describing block that cannot be read in full fails the load after
+// its message; nothing of it is stored, and the lines of a block whose
+// layout is refused are not read as a series.
+TEST(Loaddat, BlocksNotReadInFullFailTheLoad) {
+  const std::string hash = std::string(79, 'T') + "#\n";
+  const std::string ring = "A       1800   100   999\n";
+  const std::string index = "tst1a 1900 500  19990  0\n";
+  // count in columns 3-10, first year in 13-20, layout in 23-30
+  auto count_line = [](const char* n, const char* layout) {
+    return std::string("n ") + n + "      1950  " + layout + "\n";
+  };
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* answers;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a value that is no number", ring + hash + count_line("       3", "(3F5.1)") + "  1.0  abc  3.0\n", "1\n\n",
+       ">> sbr datar:  error reading data"},
+      {"the file ends inside the values", ring + hash + count_line("       3", "(F5.1)") + "  1.0\n", "1\n\n",
+       ">> sbr datar:  unexpected end reading data"},
+      {"a refused layout before a line like a series",
+       ring + hash + count_line("       1", "(Z5.1)") + "B       1805   120   999\n", "1\n\n",
+       ">> sbr datar:  error reading data"},
+      {"the index format", index + hash + count_line("       3", "(3F5.1)") + "  1.0  abc  3.0\n", "2\n\n",
+       ">> sbr datar:  error reading data"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load l;
+    l.open_text(c.text);
+    l.run(c.answers);
+    EXPECT_EQ(l.loaderr, 1);
+    EXPECT_EQ(l.s.NS, 1);
+    EXPECT_EQ(l.s.ringwidths(1, 2), MISSING);
+    const std::string out = l.out.str();
+    const std::string end = std::string(c.message) + "\n" + FATAL;
+    ASSERT_GE(out.size(), end.size());
+    EXPECT_EQ(out.substr(out.size() - end.size()), end);
+    EXPECT_EQ(out.find(SUCCESS), std::string::npos);
+  }
+}
+
 TEST(Loaddat, MenuAnswers) {
   const std::string pause = "             Hit RETURN to Continue\n";
   struct Case {
@@ -284,21 +438,36 @@ TEST(Loaddat, ColumnFormatsBlankTheTitles) {
   for (int k = 1; k <= 3; ++k) EXPECT_EQ(l.title(k), std::string(100, ' ')) << k;
 }
 
+// ca533.csv as written (missing cells "NA"), and with those cells left
+// empty, which count as missing whatever the sentinel typed.
 TEST(Loaddat, MultipleColumnsMatchTheDecadalFile) {
   Load rwl;
   rwl.open_data("ca533.rwl");
   rwl.run("1\n");
-  Load csv;
-  csv.open_data("ca533.csv");
-  csv.run("4\n0\n35\nNA\n");
-  EXPECT_EQ(csv.loaderr, 0);
-  ASSERT_EQ(csv.s.NS, rwl.s.NS);
-  for (int k = 1; k <= rwl.s.NS + 1; ++k)
-    for (int j = 1; j <= 3; ++j) EXPECT_EQ(csv.s.yeartable(k, j), rwl.s.yeartable(k, j)) << k << "," << j;
-  for (int k = 1; k <= rwl.s.NS; ++k) {
-    EXPECT_EQ(csv.s.seriesid(k), rwl.s.seriesid(k));
-    for (int i = 1; i <= rwl.s.yeartable(k, 3) + 1; ++i)
-      ASSERT_NEAR(csv.s.ringwidths(i, k), rwl.s.ringwidths(i, k), 1e-6) << k << "," << i;
+  TempDir data;
+  data.copy_data("ca533.csv");
+  std::string emptied = data.read("ca533.csv");
+  for (std::size_t at = 0; (at = emptied.find(",NA", at)) != std::string::npos;) emptied.erase(at + 1, 2);
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* sentinel;
+  };
+  const Case cases[] = {{"NA cells", data.read("ca533.csv"), "NA"}, {"empty cells", emptied, "*"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load csv;
+    csv.open_text(c.text);
+    csv.run(std::string("4\n0\n35\n") + c.sentinel + "\n");
+    EXPECT_EQ(csv.loaderr, 0);
+    ASSERT_EQ(csv.s.NS, rwl.s.NS);
+    for (int k = 1; k <= rwl.s.NS + 1; ++k)
+      for (int j = 1; j <= 3; ++j) EXPECT_EQ(csv.s.yeartable(k, j), rwl.s.yeartable(k, j)) << k << "," << j;
+    for (int k = 1; k <= rwl.s.NS; ++k) {
+      EXPECT_EQ(csv.s.seriesid(k), rwl.s.seriesid(k));
+      for (int i = 1; i <= rwl.s.yeartable(k, 3) + 1; ++i)
+        ASSERT_NEAR(csv.s.ringwidths(i, k), rwl.s.ringwidths(i, k), 1e-6) << k << "," << i;
+    }
   }
 }
 

@@ -65,6 +65,16 @@ TEST(PithyTest, NoFileSetsEveryOffsetToZero) {
   }
 }
 
+// A byte-order mark at the start of the file shifts no column of the first
+// offset line.
+TEST(PithyTest, AByteOrderMarkAtTheStartIsDropped) {
+  Dialogue d;
+  d.dir.write("pith.txt", "\xEF\xBB\xBF   5\n  12\n");
+  d.run("T\npith.txt\n1\n0\n");
+  EXPECT_FALSE(d.said("There was an error"));
+  EXPECT_EQ(std::vector<int>(d.offsets.begin(), d.offsets.begin() + 3), (std::vector<int>{5, 12, 7}));
+}
+
 TEST(PithyTest, ReadsSingleColumnOffsetsAfterAHeader) {
   Dialogue d;
   d.dir.write("pith.txt", "Offsets of CA533\n   5\n  12\n   0\n");

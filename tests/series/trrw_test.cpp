@@ -240,6 +240,22 @@ TEST(Trrw, ReadsRingWidthSeries) {
        "NEG     ",
        -13,
        {100 * 0.01f, 200 * 0.01f, 300 * 0.01f, 400 * 0.01f}},
+      {"a 999 with a value after it on its line is a ring",
+       "TST01A  1905   120   999   140   150   160\nTST01A  1910   170 -9999\n",
+       "TST01A  ",
+       1905,
+       {120 * 0.01f * 0.1f, 999 * 0.01f * 0.1f, 140 * 0.01f * 0.1f, 150 * 0.01f * 0.1f, 160 * 0.01f * 0.1f,
+        170 * 0.01f * 0.1f}},
+      {"a 999 filling its line, the next line going on from the next year, is a ring",
+       "TST01A  1905   120   130   140   150   999\nTST01A  1910   170   999\n",
+       "TST01A  ",
+       1905,
+       {120 * 0.01f, 130 * 0.01f, 140 * 0.01f, 150 * 0.01f, 999 * 0.01f, 170 * 0.01f}},
+      {"999s padding a line end the series at the first",
+       "TST01A  1905   120   130   999   999   999\n",
+       "TST01A  ",
+       1905,
+       {120 * 0.01f, 130 * 0.01f}},
       {"later lines' identifiers and years are ignored",
        "AAA     1908   100   200\nBBB     2000   300   999\n",
        "AAA     ",
@@ -258,6 +274,59 @@ TEST(Trrw, ReadsRingWidthSeries) {
     EXPECT_EQ(f.next("mr").n, -999) << c.name;
     EXPECT_EQ(a.state, -999) << c.name;
     EXPECT_EQ(a.firstyear, c.firstyear) << c.name;
+  }
+}
+
+// A 999 in the last field of a line is the end marker unless the next line
+// goes on with the same series from the next year; that line is then read
+// as the next series, or is the end of the file.
+TEST(Trrw, A999FillingItsLineEndsTheSeriesBeforeAnotherLine) {
+  const std::string first = "TST01A  1905   120   130   140   150   999\n";
+  struct Case {
+    const char* name;
+    std::string next;
+    int n;  // of the second call
+  };
+  const Case cases[] = {
+      {"another identifier", "TST01B  1910   170   999\n", 1},
+      {"the same identifier from another year", "TST01A  1920   170   999\n", 1},
+      {"the end of the file", "", -999},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ReadFile f(first + c.next);
+    Console console;
+    ASSERT_EQ(f.next("mr").n, 4);
+    EXPECT_EQ(f.s.a.values(4), 150 * 0.01f);
+    EXPECT_EQ(f.next("mr").n, c.n);
+  }
+}
+
+// A "-" of the identifier where a widened year field would begin leaves
+// that year unreadable: the line is read in the normal layout.
+TEST(Trrw, HyphenatedIdentifiersReadInTheNormalLayout) {
+  struct Case {
+    const char* mode;
+    std::string text;
+    std::string id;
+    int firstyear;
+    float first;  // the first value
+  };
+  const Case cases[] = {
+      {"mr", "10ALAN-A1905   120   999\n", "10ALAN-A", 1905, 120 * 0.01f},
+      {"mr", "NCFL06-N 905   120   999\n", "NCFL06-N", 905, 120 * 0.01f},
+      {"ir", "NCFL-N1900 500  39990  0\n", "NCFL-N  ", 1900, 500 * 0.001f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ReadFile f(c.text);
+    Console console;
+    TrrwArgs& a = f.next(c.mode);
+    EXPECT_EQ(a.id, c.id);
+    EXPECT_EQ(a.firstyear, c.firstyear);
+    ASSERT_EQ(a.n, 1);
+    EXPECT_EQ(a.values(1), c.first);
+    EXPECT_EQ(console.out.str(), "");
   }
 }
 
@@ -354,21 +423,25 @@ TEST(Trrw, BlockFailures) {
     std::string text;
     int n;
     const char* message;
+    int capacity = MAXYEARS;
   };
   std::string hash = pad("T", 79) + "#\n";
+  // A block not read in full gives no values (n = 0), so that the loader
+  // fails rather than keep values of an earlier series.
   const Case cases[] = {
       {"no count line before the end", hash + "n  no count here\n", -999, ""},
-      {"a value that is not a number", hash + count_line(3, 1950, "(3F5.1)") + "  1.0  abc  3.0\n", 3,
+      {"a value that is not a number", hash + count_line(3, 1950, "(3F5.1)") + "  1.0  abc  3.0\n", 0,
        ">> sbr datar:  error reading data\n"},
-      {"the file ends inside the values", hash + count_line(3, 1950, "(F5.1)") + "  1.0\n", 3,
+      {"the file ends inside the values", hash + count_line(3, 1950, "(F5.1)") + "  1.0\n", 0,
        ">> sbr datar:  unexpected end reading data\n"},
-      {"a layout without a field", hash + count_line(3, 1950, "(5X)") + "  1.0\n", 3,
+      {"a layout without a field", hash + count_line(3, 1950, "(5X)") + "  1.0\n", 0,
        ">> sbr datar:  error reading data\n"},
-      {"more values than the series may hold", hash + count_line(3, 1950, "(3F5.1)") + "  1.0  2.0  3.0\n", 0, ""},
+      {"more values than the series may hold", hash + count_line(3, 1950, "(3F5.1)") + "  1.0  2.0  3.0\n", 0, "",
+       2},
   };
   for (const Case& c : cases) {
     ReadFile f(c.text);
-    if (c.n == 0) f.s.a.capacity = 2;
+    f.s.a.capacity = c.capacity;
     Console console;
     EXPECT_EQ(f.next("mr").n, c.n) << c.name;
     EXPECT_NE(f.s.a.state, -999) << c.name;
