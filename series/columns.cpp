@@ -125,6 +125,23 @@ bool rdmcol_error(SeriesSet& s, const char* message) {
 
 const char* const BAD_VALUE = " Error reading y values check sentinel if ******* enter *";
 
+enum RowRead { ROW_END, ROW_OK, ROW_SHORT };
+
+// The cells of the next line that holds any. A row of the table is one line:
+// a line with fewer cells than the table's columns is refused, since taking
+// the rest from the next line would move every later value to another year.
+RowRead read_row(std::FILE* unit, std::size_t C, std::vector<std::string>& items) {
+  static std::string line;
+  do {
+    if (!read_line(unit, line)) return ROW_END;
+    items.clear();
+    split_items(line, items, true);
+  } while (items.empty());
+  if (items.size() < C) return ROW_SHORT;
+  items.resize(C);
+  return ROW_OK;
+}
+
 }  // namespace
 
 bool read_file_items(std::FILE* unit, std::size_t count, std::vector<std::string>& items, bool empty_cells) {
@@ -190,7 +207,8 @@ bool rdmcol(SeriesSet& s, std::FILE* unit) {
   static std::vector<int> count;
   count.assign(static_cast<std::size_t>(C), 0);
   int R = 0;
-  while (read_file_items(unit, static_cast<std::size_t>(C), items, true)) {
+  for (RowRead row; (row = read_row(unit, static_cast<std::size_t>(C), items)) != ROW_END;) {
+    if (row == ROW_SHORT) return rdmcol_error(s, BAD_VALUE);
     if (++R > maxyears) return rdmcol_error(s, nullptr);
     for (int k = 1; k < C; ++k) {
       // An empty cell holds no value, whatever the sentinel.
@@ -208,8 +226,6 @@ bool rdmcol(SeriesSet& s, std::FILE* unit) {
       s.ringwidths(++n, k) = static_cast<float>(v);
     }
   }
-  // The file ended inside a row: its cells cannot be placed.
-  if (!items.empty()) return rdmcol_error(s, BAD_VALUE);
   YearSpan span;
   for (int k = 1; k < C; ++k) {
     int n = count[static_cast<std::size_t>(k)];

@@ -154,6 +154,8 @@ TEST(Rdmcol, Failures) {
        " Error reading y values check sentinel if ******* enter *"},
       {"the file ends inside a row", "Y A B\n1900 1.0 2.0\n1901 1.0\n",
        " Error reading y values check sentinel if ******* enter *"},
+      {"a short row is not completed from the next line", "Y A B\n1900 1.0\n1901 1.0 2.0 3.0\n",
+       " Error reading y values check sentinel if ******* enter *"},
       {"the file ends inside the identifiers", "Y A\n", nullptr},
       {"more rows than the store holds", "Y A B\n1 1 1\n2 2 2\n3 3 3\n4 4 4\n", nullptr},
   };
