@@ -178,8 +178,9 @@ void signal_free_measurements(Pass& p, int i, const Span& sp, Vec<float> s, bool
 // fits it and runs its dialogue: false when the user asked for another
 // regional-curve configuration (the pass ends there).
 bool regional_curve_phase(Pass& p);
-// Series i's curve: its stretch of the regional fit from its pith offset on.
-void regional_series_curve(Pass& p, int i, const Span& sp, Vec<float> curve);
+// Series i's curve: its stretch of the regional fit from its pith offset
+// on, never below the series' curve floor (true when the floor was taken).
+bool regional_series_curve(Pass& p, int i, const Span& sp, Vec<float> curve);
 // The regional part of iteration k: the signal-free measurements, the
 // regional fit of the iteration and its refits, every series' curve and
 // index.
