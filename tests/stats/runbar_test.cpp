@@ -9,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -98,22 +100,51 @@ Case five_series() {
   return c;
 }
 
+// The computed windows of a run with a window of 5 are exactly `expect`:
+// centre year, correlations, RBAR, sd, se, EPS, N.
+void expect_windows(Case& c, const std::vector<std::array<double, 7>>& expect, const std::string& what) {
+  ASSERT_EQ(c.run(5), static_cast<int>(expect.size())) << what;
+  for (int m = 1; m <= static_cast<int>(expect.size()); ++m)
+    for (int k = 1; k <= 7; ++k)
+      EXPECT_NEAR(c.Win()(m, k), expect[m - 1][k - 1], 2e-6) << what << " window " << m << " col " << k;
+}
+
+// The windows of the five series (R, see the header).
+const std::vector<std::array<double, 7>> FIVE_WINDOWS = {
+    {1003, 3, 0.925878504, 0.060898629, 0.035159840, 0.982894365, 4.6},
+    {1004, 3, 0.968445608, 0.025158030, 0.014524995, 0.993257743, 4.8},
+    {1005, 6, 0.984343295, 0.013865196, 0.005660443, 0.996828940, 5.0},
+    {1006, 6, 0.975743730, 0.020923723, 0.008542074, 0.995052744, 5.0},
+    {1007, 6, 0.960740836, 0.033058934, 0.013496253, 0.991893566, 5.0},
+    {1008, 6, 0.983628485, 0.014329801, 0.005850117, 0.996682244, 5.0},
+    {1009, 3, 0.987396995, 0.006570360, 0.003793399, 0.997347913, 4.8},
+    {1010, 3, 0.961860588, 0.020242440, 0.011686978, 0.991453733, 4.6},
+};
+
 TEST(Runbar, WindowTableMatchesR) {
-  // centre year, correlations, RBAR, sd, se, EPS, N (R, see the header).
-  const double expect[8][7] = {
-      {1003, 3, 0.925878504, 0.060898629, 0.035159840, 0.982894365, 4.6},
-      {1004, 3, 0.968445608, 0.025158030, 0.014524995, 0.993257743, 4.8},
-      {1005, 6, 0.984343295, 0.013865196, 0.005660443, 0.996828940, 5.0},
-      {1006, 6, 0.975743730, 0.020923723, 0.008542074, 0.995052744, 5.0},
-      {1007, 6, 0.960740836, 0.033058934, 0.013496253, 0.991893566, 5.0},
-      {1008, 6, 0.983628485, 0.014329801, 0.005850117, 0.996682244, 5.0},
-      {1009, 3, 0.987396995, 0.006570360, 0.003793399, 0.997347913, 4.8},
-      {1010, 3, 0.961860588, 0.020242440, 0.011686978, 0.991453733, 4.6},
-  };
   Case c = five_series();
-  ASSERT_EQ(c.run(5), 8);
-  for (int m = 1; m <= 8; ++m)
-    for (int k = 1; k <= 7; ++k) EXPECT_NEAR(c.Win()(m, k), expect[m - 1][k - 1], 2e-6) << "window " << m << " col " << k;
+  expect_windows(c, FIVE_WINDOWS, "");
+}
+
+TEST(Runbar, AValueThatIsNotFiniteChangesOnlyTheWindowsHoldingIt) {
+  // Series 1 of year 1006 not a number (or infinite): the windows centred
+  // on 1004 to 1008 correlate the other series only (R: the same pairs
+  // without series 1 there; 1004 keeps two positive correlations and is
+  // skipped), every other window is as before. The cell still counts in N.
+  const std::vector<std::array<double, 7>> expect = {
+      FIVE_WINDOWS[0],
+      {1005, 3, 0.977879161, 0.017983177, 0.010382592, 0.995496129, 5.0},
+      {1006, 3, 0.965458075, 0.027793278, 0.016046456, 0.992895287, 5.0},
+      {1007, 3, 0.944476566, 0.043802035, 0.025289117, 0.988379129, 5.0},
+      {1008, 3, 0.976410936, 0.018513328, 0.010688675, 0.995191444, 5.0},
+      FIVE_WINDOWS[6],
+      FIVE_WINDOWS[7],
+  };
+  for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+    Case c = five_series();
+    c.X()(6, 1) = bad;
+    expect_windows(c, expect, std::to_string(bad));
+  }
 }
 
 TEST(Runbar, YearColumnsAndAdjustedChronologyMatchR) {
