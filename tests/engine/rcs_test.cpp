@@ -372,9 +372,10 @@ TEST(RegionalCurvePass, Ca533SeriesNeverTakeAFitBelowTheirFloor) {
   // residuals of power-transformed measurements and the other defaults:
   // from iteration 5 on the signal-free fits fall through the curve floor
   // (iteration 6's below 0 from about age 850 on). No series takes a value
-  // below its floor of 0.02, so no index exceeds the series' largest
-  // measurement over the floor; the log names every iteration whose fit
-  // reached the floor.
+  // below its floor of 0.02, and no index or chronology exceeds the largest
+  // measurement over the floor (the largest ratio a floored curve gives;
+  // the residual indices, rescaled to the ratios' spread, stay well below
+  // it here); the log names every iteration whose fit reached the floor.
   EngineData e;
   load_rwl(e, std::string(ORVALO_TESTDATA) + "/ca533.rwl");
   ASSERT_EQ(e.data.NS, 34);
@@ -413,11 +414,12 @@ TEST(RegionalCurvePass, Ca533SeriesNeverTakeAFitBelowTheirFloor) {
   }
   float largest = 0.0f;
   for (int i = 1; i <= e.data.NS; ++i) {
-    Span sp = span_of(Pass{e.data, e.opt, e.work, e.res, st}, i);
+    // the measurements are in calendar rows after the pass
+    const int o = e.data.yeartable(i, 1) - e.IFY(), n = e.data.yeartable(i, 2) - e.data.yeartable(i, 1) + 1;
     float x = 0.0f;
-    for (int j = 1; j <= sp.n; ++j) x = std::max(x, e.data.ringwidths(sp.o + j, i));
+    for (int j = 1; j <= n; ++j) x = std::max(x, e.data.ringwidths(o + j, i));
     largest = std::max(largest, x);
-    for (int j = 1; j <= sp.n; ++j) {
+    for (int j = 1; j <= n; ++j) {
       ASSERT_GE(st.finalcurve(j, i), 0.02f) << "series " << i << " ring " << j;
       ASSERT_LE(st.finalindex(j, i), x / 0.02f) << "series " << i << " ring " << j;
     }
