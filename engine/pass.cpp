@@ -8,6 +8,7 @@
 #include "platform/fields.h"
 #include "platform/files.h"
 #include "plots/plot1.h"
+#include "stats/curvefits.h"
 #include "stats/robsum.h"
 
 namespace {
@@ -104,6 +105,25 @@ void recentre(const PassState& st, Vec<float> v, float m, bool clip) {
 float rescaled(float v, float m, float sd, float target) {
   if (!(sd > 0.0f)) return v - m + 1.0f;
   return (v - m) / sd * target + 1.0f;
+}
+
+void own_curve(Pass& p, int i, Vec<float> y, Vec<float> c, int n, int& code, bool tell) {
+  const bool spline = spline_code(code);
+  curvefits(y, c, n, n, code, p.opt.alpha, p.opt.splinestart, p.opt.endflag);
+  if (tell && spline && code == 6)
+    log_only(p, " SERIES " + fmt_a(p.data.seriesid(i), 8) + ": NO SPLINE CAN BE FITTED TO ITS" + fmt_i(n, 5) +
+                    " RINGS, THE MEAN LINE (OPT 6) IS USED");
+}
+
+bool floor_curve(const Pass& p, int i, Vec<float> c, int n) {
+  const float floor = p.res.curvefloor(i);
+  bool raised = false;
+  for (int j = 1; j <= n; ++j) {
+    if (!(c(j) < floor)) continue;
+    c(j) = floor;
+    raised = true;
+  }
+  return raised;
 }
 
 void fill(Vec<float> v, int n, float value) { std::fill(v.p, v.p + n, value); }

@@ -9,7 +9,6 @@
 #include "engine/seriesfiles.h"
 #include "platform/console.h"
 #include "platform/fields.h"
-#include "stats/curvefits.h"
 #include "stats/spline.h"
 
 namespace {
@@ -21,15 +20,17 @@ void refit_series(Pass& p, int i, int k, const Span& sp, Vec<float> s, Vec<float
   const SigfreeOptions& opt = p.opt;
   int& code = fitcode(st, i, k + 1);
   code = opt.fitopt;
-  curvefits(s, c, sp.n, sp.n, code, opt.alpha, opt.splinestart, opt.endflag);
+  // A series whose spline could not be fitted in the stage before has
+  // already been named in the log.
+  const bool tell = fitcode(st, i, k) != 6;
+  own_curve(p, i, s, c, sp.n, code, tell);
   // From iteration 5 on a fit that keeps changing (or is the mean line) is
   // replaced by one of fixed form.
   if (opt.fitlock == 'n' && k >= 5 && (code != fitcode(st, i, k) || fitcode(st, i, k) == 6)) {
     code = opt.fitopt == 1 ? -66 : 6;
-    curvefits(s, c, sp.n, sp.n, code, opt.alpha, opt.splinestart, opt.endflag);
+    own_curve(p, i, s, c, sp.n, code, tell);
   }
-  float floor = p.res.curvefloor(i);
-  for (int j = 1; j <= sp.n; ++j) c(j) = std::max(c(j), floor);
+  floor_curve(p, i, c, sp.n);
 }
 
 void signal_free_series(Pass& p, int i, int k) {

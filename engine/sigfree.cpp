@@ -12,7 +12,6 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "plots/plt2.h"
-#include "stats/curvefits.h"
 
 namespace {
 
@@ -68,9 +67,8 @@ void detrend_series(Pass& p, int i, SeriesFiles& files) {
   if (opt.rcsflag == 1) {
     regional_series_curve(p, i, s, c);
   } else {
-    curvefits(x, c, s.n, s.n, fitcode(st, i, 1), opt.alpha, opt.splinestart, opt.endflag);
-    float floor = p.res.curvefloor(i);
-    for (int j = 1; j <= s.n; ++j) c(j) = std::max(c(j), floor);
+    own_curve(p, i, x, c, s.n, fitcode(st, i, 1), true);
+    floor_curve(p, i, c, s.n);
   }
   if (opt.fitopt == 0)
     copy(x, w, s.n);

@@ -95,6 +95,7 @@ void scale(float a, float b, int n, float& smin, float& step, float& smax, int& 
   // A limit that is not finite (or a step that underflows) has no scale: the
   // decade search below would never end.
   if (!std::isfinite(a) || !std::isfinite(b)) return;
+  const float first = a, last = b;  // the data the scale must cover
   int m = n - 1;
   float x = std::fabs(b);
   if (x == 0.0f) x = 1.0f;
@@ -130,6 +131,10 @@ void scale(float a, float b, int n, float& smin, float& step, float& smax, int& 
     lo = -range;
     hi = 0.0f;
   }
+  // Centring on a whole step can leave data just outside the scale (by
+  // less than a step, more than rounding): one more step on that side.
+  if (lo > first + BIAS * st) lo -= st;
+  if (hi < last - BIAS * st) hi += st;
   smin = lo;
   step = st;
   smax = hi;

@@ -13,6 +13,7 @@ void ticit(float& xmin, float& xmax, float& ymin, float& ymax, float& zmin, floa
 void ticit(PlotStyle& style);
 
 // Round limits and a round step for the data range a to b with n scale
-// points (Applied Statistics algorithm AS 96). fault := 1 and the three
+// points (Applied Statistics algorithm AS 96), widened by one step on a
+// side where they would leave data outside. fault := 1 and the three
 // results unchanged when b is below a or n below 2; fault := 0 otherwise.
 void scale(float a, float b, int n, float& smin, float& step, float& smax, int& fault);

@@ -143,6 +143,21 @@ void super_smoother(Vec<float> y, Vec<float> curv, int nout, int nfit, float alp
   supsmu(nout, x, ext, w, 1, span, alpha, curv, sc);
 }
 
+// The splines: the age-dependent one (code 8), one of `code` years (10 and
+// above) or of |code| percent of the fitted length (-10 and below).
+void fit_spline(Vec<float> y, Vec<float> curv, int nout, int nfit, int code, int splinestart, int endflag) {
+  if (code == 8) {
+    age_spline(y, curv, nout, splinestart, endflag);
+  } else if (code >= 10) {
+    spline1(nfit, y, curv, code);
+  } else {
+    // in single precision, truncated; years beyond an integer are the
+    // stiffest spline there is
+    const float years = static_cast<float>(-code) / 100.0f * static_cast<float>(nfit);
+    spline1(nfit, y, curv, years < 2147483648.0f ? static_cast<int>(years) : INT_MAX);
+  }
+}
+
 // The line, or the mean line when it rises by more than `limit`.
 void line_or_mean(Vec<float> y, Vec<float> curv, int nout, int nfit, Vec<float> params, int& code, float limit) {
   trend(nout, nfit, y, curv, params(3), params(5));
@@ -153,6 +168,8 @@ void line_or_mean(Vec<float> y, Vec<float> curv, int nout, int nfit, Vec<float> 
 }
 
 }  // namespace
+
+bool spline_code(int code) { return code == 8 || code >= 10 || code <= -10; }
 
 void curvefits(Vec<float> y, Vec<float> curv, int nout, int nfit, int& code, float alpha, int splinestart,
                int endflag) {
@@ -174,15 +191,14 @@ void curvefits(Vec<float> y, Vec<float> curv, int nout, int nfit, int& code, flo
     line_or_mean(y, curv, nout, nfit, params, code, 0.0f);
   } else if (c == -5) {
     super_smoother(y, curv, nout, nfit, alpha);
-  } else if (c == 8) {
-    age_spline(y, curv, nout, splinestart, endflag);
-  } else if (c >= 10) {
-    spline1(nfit, y, curv, c);
-  } else if (c <= -10) {
-    // |code| percent of the fitted length, in single precision, truncated;
-    // years beyond an integer are the stiffest spline there is
-    const float years = static_cast<float>(-c) / 100.0f * static_cast<float>(nfit);
-    spline1(nfit, y, curv, years < 2147483648.0f ? static_cast<int>(years) : INT_MAX);
+  } else if (spline_code(c)) {
+    fit_spline(y, curv, nout, nfit, c, splinestart, endflag);
+    // A spline that cannot be fitted (a series of fewer than four rings)
+    // leaves only its marker: the series takes its mean line instead of
+    // whatever curve the vector held before.
+    if (!spline_failed(curv)) return;
+    code = 6;
+    xmean(y, curv, nout, nfit);
   } else {
     // 6, and every code without a fit of its own: never keep an old curve
     code = 6;

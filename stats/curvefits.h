@@ -21,9 +21,14 @@
 //   >= 10   spline of `code` years over the first nfit values
 //   <= -10  spline of |code| percent of nfit years over the first nfit
 //   any other code has no fit of its own: the mean line, code 6.
+// A spline that cannot be fitted (fewer than four values, or no solution)
+// gives the mean line too, and code 6.
 // Not thread-safe: the work storage is static, sized for 6000 positions.
 void curvefits(Vec<float> y, Vec<float> curv, int nout, int nfit, int& code, float alpha, int splinestart,
                int endflag);
+
+// True for the codes fitted by a spline (8, 10 and above, -10 and below).
+bool spline_code(int code);
 
 // Negative exponential y = a exp(-b t) + k fitted to y(1..nfit), evaluated
 // over 1..nout. params (7 values): (1) a, (2) b, (5) k, (6) the search

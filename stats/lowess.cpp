@@ -1,6 +1,7 @@
 #include "stats/lowess.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 #include "platform/console.h"
@@ -12,11 +13,12 @@ namespace {
 
 // Robustness weights from the residuals: bisquare of the residual over six
 // times the median absolute residual (rw also serves as the sort buffer).
-// False when that scale is negligible beside the mean absolute residual:
-// more than half of the points are fitted exactly, the rest off only by
-// rounding, and weighting would throw good points away (a straight line
-// would lose its ends).
-bool robustness_weights(Vec<float> res, Vec<float> rw, int n) {
+// False when more than half of the points are fitted exactly: the median
+// absolute residual is negligible beside the mean one, or no larger than
+// the single-precision rounding of a local fit (`rounding`). Weighting
+// rounding residues would throw good points away: a straight line would
+// lose its ends, a constant series with one spike would be bent to one side.
+bool robustness_weights(Vec<float> res, Vec<float> rw, int n, double rounding) {
   double sc = 0.0;
   for (int i = 1; i <= n; ++i) {
     rw(i) = std::fabs(res(i));
@@ -26,7 +28,7 @@ bool robustness_weights(Vec<float> res, Vec<float> rw, int n) {
   sort(n, rw);
   const int m1 = n / 2 + 1, m2 = n - n / 2;
   const float cmad = 3.0f * (rw(m1) + rw(m2));
-  if (cmad < 1.0e-7 * sc) return false;
+  if (cmad < 1.0e-7 * sc || cmad <= 6.0 * rounding) return false;
   const float c9 = 0.999f * cmad, c1 = 0.001f * cmad;
   for (int i = 1; i <= n; ++i) {
     const float r = std::fabs(res(i));
@@ -110,6 +112,11 @@ void lowess(Vec<float> /*x*/, Vec<float> y, Vec<float> g, int n, float f) {
   // before the conversion, so that no fraction is too large to convert)
   const float fn = f * static_cast<float>(n);
   const int q = !(fn >= 2.0f) ? 2 : fn >= static_cast<float>(n) ? n : static_cast<int>(fn);
+  // The residual that rounding alone leaves in a local fit of q points
+  // summed in single precision grows with the square root of q.
+  double level = 0.0;
+  for (int i = 1; i <= n; ++i) level += std::fabs(y(i));
+  const double rounding = std::sqrt(static_cast<double>(q)) * FLT_EPSILON * level / n;
   // one plain pass, then two passes with robustness weights
   for (int pass = 1; pass <= 3; ++pass) {
     int L = 1, R = q;
@@ -125,6 +132,6 @@ void lowess(Vec<float> /*x*/, Vec<float> y, Vec<float> g, int n, float f) {
     }
     if (pass == 3) break;
     for (int i = 1; i <= n; ++i) res(i) = y(i) - g(i);
-    if (!robustness_weights(res, rw, n)) break;
+    if (!robustness_weights(res, rw, n, rounding)) break;
   }
 }

@@ -11,8 +11,10 @@ inline constexpr int LOWESS_MAXN = 6000;
 // local fit taking the fraction f of the points; one plain pass and two
 // robustness passes, every point fitted. The robustness passes are left
 // out once the fit is exact up to rounding (six times the median absolute
-// residual below 1e-7 of the mean absolute residual). More than
-// LOWESS_MAXN points stop the run.
+// residual below 1e-7 of the mean absolute residual, or the median
+// absolute residual no larger than the single-precision rounding of a
+// local fit: sqrt(points in a fit) x FLT_EPSILON x the mean |y|). More
+// than LOWESS_MAXN points stop the run.
 void lowess(Vec<float> x, Vec<float> y, Vec<float> g, int n, float f);
 
 // The local fit at x0 over the neighbourhood L..R of the positions x:

@@ -141,10 +141,17 @@ Work& work() {
   return w;
 }
 
-// The shifted value of lane b of a block in row r: 0 outside its rows, so
-// that window sums over a series' absent years hold nothing.
+// A value that is not a finite number: no window that holds it correlates
+// its series, as with a pair-by-pair correlation.
+bool unusable(Mat<float> x, const Block& blk, int b, int r) {
+  return blk.col[b] != 0 && r >= blk.rf[b] && r <= blk.rl[b] && !std::isfinite(x(r, blk.col[b]));
+}
+
+// The shifted value of lane b of a block in row r: 0 outside its rows and
+// for a value that is not finite, so that window sums over a series'
+// absent years hold nothing and a sliding sum stays finite.
 double shifted(Mat<float> x, const Block& blk, int b, int r) {
-  if (blk.col[b] == 0 || r < blk.rf[b] || r > blk.rl[b]) return 0.0;
+  if (blk.col[b] == 0 || r < blk.rf[b] || r > blk.rl[b] || unusable(x, blk, b, r)) return 0.0;
   return static_cast<double>(x(r, blk.col[b])) - blk.shift[b];
 }
 
@@ -196,8 +203,13 @@ int make_blocks(const Frame& f, Mat<int> yeartable, int NS) {
       blk.klo[b] = klo_of(i);
       blk.khi[b] = khi_of(i);
       double s = 0.0;
-      for (int r = blk.rf[b]; r <= blk.rl[b]; ++r) s += f.x(r, i);
-      blk.shift[b] = s / (blk.rl[b] - blk.rf[b] + 1);
+      int finite = 0;
+      for (int r = blk.rf[b]; r <= blk.rl[b]; ++r) {
+        if (!std::isfinite(f.x(r, i))) continue;
+        s += f.x(r, i);
+        ++finite;
+      }
+      blk.shift[b] = finite > 0 ? s / finite : 0.0;
       blk.kmin = std::min(blk.kmin, blk.klo[b]);
       blk.kmax = std::max(blk.kmax, blk.khi[b]);
     }
@@ -212,8 +224,8 @@ struct Chunk {
 
 // Lays out, for one block, the values that leave and enter the windows of
 // the chunk and each series' window mean and inverse spread (0 where the
-// series does not cover the window or has no spread there: its correlations
-// are then 0, never counted).
+// series does not cover the window, has no spread there or holds a value
+// there that is not finite: its correlations are then 0, never counted).
 void lay_out(const Frame& f, const Chunk& c, const Block& blk, int kb) {
   Work& w = work();
   v4d* uout = &w.uout[static_cast<std::size_t>(kb) * CHUNK_ROWS * BV].v;
@@ -228,10 +240,12 @@ void lay_out(const Frame& f, const Chunk& c, const Block& blk, int kb) {
       uin[q * BV + v][l] = shifted(f.x, blk, b, s0 + f.W + q);
     }
     double su = 0.0, suu = 0.0;
+    int bad = 0;  // values of the window that are not finite
     for (int r = s0; r < s0 + f.W; ++r) {
       const double u = shifted(f.x, blk, b, r);
       su += u;
       suu += u * u;
+      bad += unusable(f.x, blk, b, r);
     }
     for (int t = 0; t < c.nk; ++t) {
       if (t > 0)
@@ -239,6 +253,7 @@ void lay_out(const Frame& f, const Chunk& c, const Block& blk, int kb) {
           const double o = uout[q * BV + v][l], e = uin[q * BV + v][l];
           su += e - o;
           suu += e * e - o * o;
+          bad += unusable(f.x, blk, b, s0 + f.W + q) - unusable(f.x, blk, b, s0 + q);
         }
       const int k = c.k0 + t;
       const double centred = suu - su * su / f.W;
@@ -246,7 +261,7 @@ void lay_out(const Frame& f, const Chunk& c, const Block& blk, int kb) {
       const bool spreads = centred > 1e-12 * suu;
       const bool covers = k >= blk.klo[b] && k <= blk.khi[b];
       mean[t * BV + v][l] = su / f.W;
-      spread[t * BV + v][l] = covers && spreads ? 1.0 / std::sqrt(centred) : 0.0;
+      spread[t * BV + v][l] = covers && spreads && bad == 0 ? 1.0 / std::sqrt(centred) : 0.0;
     }
   }
 }

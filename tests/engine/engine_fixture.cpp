@@ -5,7 +5,7 @@
 
 #include "platform/console.h"
 #include "platform/files.h"
-#include "series/trrw.h"
+#include "tests/support/rwl.h"
 
 EngineData::EngineData() {
   data = series_store(storage, TEST_YEARS, TEST_SERIES);
@@ -85,22 +85,7 @@ double common_signal(int year) {
 }
 
 void load_rwl(EngineData& e, const std::string& path) {
-  std::FILE* f = open_read(path);
-  std::vector<float> buffer(6000);
-  TrrwArgs a;
-  a.unit = f;
-  a.values = Vec<float>{buffer.data(), 6000};
-  std::vector<std::string> titles(3, std::string(100, ' '));
-  a.titles = Vec<std::string>{titles.data(), 3};
-  std::ostringstream quiet;
-  std::istringstream none;
-  console_bind(none, quiet);
-  for (;;) {
-    trrw(a, "mr");
-    if (a.state == -999 || a.n < 1) break;
-    e.add_series(a.id, a.firstyear, std::vector<float>(buffer.begin(), buffer.begin() + a.n));
-  }
-  close_file(f);
+  for (const RwlSeries& s : read_rwl(path)) e.add_series(s.id, s.firstyear, s.values);
   e.finish();
 }
 

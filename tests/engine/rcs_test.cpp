@@ -1,6 +1,7 @@
 // Regional-curve standardization: the regional curve by biological age,
 // its fits under every regional-curve code, and whole engine passes under
-// it on synthetic data sets whose age curve and signal are known.
+// it on synthetic data sets whose age curve and signal are known, and on
+// ca533 where an iteration's fit goes south.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "engine/pass.h"
 #include "engine/rcurve.h"
 #include "platform/console.h"
+#include "stats/slpt1.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/support/dismisser.h"
 #include "tests/support/xvfb.h"
@@ -355,13 +357,75 @@ TEST(RegionalCurvePass, CurveGoingSouthWarnsOnceAndWaitsWithPlottingOff) {
   PassState& st = pass_state(TEST_YEARS, TEST_SERIES);
   EXPECT_LT(st.rchistory(st.nbio, 2), 0.0f);  // the fit as fitted is kept and written
   // No ring is divided by a curve of 0 or below: the old rings take the
-  // last positive value of the fit.
+  // last positive value of the fit, or their curve floor where that is
+  // higher.
   for (const char* name : {"site_STD_RAW_Curves.txt", "site_SSF_RAW_Curves.txt"})
     for (const Record& r : records_of(dir.read(name)))
       for (long v : r.values) ASSERT_GT(v, 0) << name << " " << r.id;
   for (const Record& r : records_of(dir.read("site_SSF_RAW_Ratios.txt")))
     for (long v : r.values) ASSERT_GE(v, 0) << r.id;
   for (int t = 1; t <= e.NYR(); ++t) ASSERT_TRUE(std::isfinite(e.res.sfchron(t, 1))) << "year " << t;
+}
+
+TEST(RegionalCurvePass, Ca533SeriesNeverTakeAFitBelowTheirFloor) {
+  // ca533 under the age-dependent spline regional curve with pith offsets,
+  // residuals of power-transformed measurements and the other defaults:
+  // from iteration 5 on the signal-free fits fall through the curve floor
+  // (iteration 6's below 0 from about age 850 on). No series takes a value
+  // below its floor of 0.02, and no index or chronology exceeds the largest
+  // measurement over the floor (the largest ratio a floored curve gives;
+  // the residual indices, rescaled to the ratios' spread, stay well below
+  // it here); the log names every iteration whose fit reached the floor.
+  EngineData e;
+  load_rwl(e, std::string(ORVALO_TESTDATA) + "/ca533.rwl");
+  ASSERT_EQ(e.data.NS, 34);
+  const int offsets[34] = {15, 7, 65, 80, 90, 96, 73, 43, 60, 75, 61, 34, 33, 33, 1, 48, 0,
+                           52, 19, 8,  39, 20, 56, 28, 44, 66, 0,  77, 57, 16, 75, 61, 14, 54};
+  std::copy(offsets, offsets + 34, e.pith.begin());
+  e.opt.rcsflag = e.opt.pithflag = 1;
+  e.opt.fitopt = -2;
+  e.opt.splinestart = 10;
+  e.opt.residflag = e.opt.powerflag = 1;
+  e.opt.rbarwindow = 51;
+  // The driver's first pass: the saved measurements power-transformed.
+  e.prepare_pass();
+  float meanpower;
+  slpt1(e.data.ringwidths, e.data.yeartable, e.data.NS, meanpower);
+  for (int i = 1; i <= e.data.NS; ++i)
+    for (std::size_t j = 0; j < e.saved[i - 1].size(); ++j) e.saved[i - 1][j] = e.data.ringwidths(static_cast<int>(j) + 1, i);
+  TempDir dir;
+  PassRun run = run_pass(e, dir, "ca533.rwl");
+  std::vector<std::string> lines = lines_of(run.log);
+  const int iterations = static_cast<int>(
+      std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind(" Iter ", 0) == 0; }));
+  PassState& st = pass_state(TEST_YEARS, TEST_SERIES);
+  ASSERT_EQ(st.rcfits, iterations + 1);  // no refits: slot k + 1 is iteration k's fit
+  auto lowest_fit = [&](int k) {
+    float low = 1e30f;
+    for (int b = st.minpith + 1; b <= st.nbio; ++b) low = std::min(low, st.rchistory(b, 2 * (k + 1)));
+    return low;
+  };
+  ASSERT_LE(lowest_fit(6), 0.0f);
+  for (int k = 1; k <= iterations; ++k) {
+    char line[100];
+    std::snprintf(line, sizeof line,
+                  " ITERATION%4d: THE REGIONAL CURVE REACHES THE CURVE FLOOR, WHICH THE SERIES TAKE THERE", k);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), line), lowest_fit(k) < 0.02f ? 1 : 0) << "iteration " << k;
+  }
+  float largest = 0.0f;
+  for (int i = 1; i <= e.data.NS; ++i) {
+    // the measurements are in calendar rows after the pass
+    const int o = e.data.yeartable(i, 1) - e.IFY(), n = e.data.yeartable(i, 2) - e.data.yeartable(i, 1) + 1;
+    float x = 0.0f;
+    for (int j = 1; j <= n; ++j) x = std::max(x, e.data.ringwidths(o + j, i));
+    largest = std::max(largest, x);
+    for (int j = 1; j <= n; ++j) {
+      ASSERT_GE(st.finalcurve(j, i), 0.02f) << "series " << i << " ring " << j;
+      ASSERT_LE(st.finalindex(j, i), x / 0.02f) << "series " << i << " ring " << j;
+    }
+  }
+  for (int k = 0; k <= iterations; ++k)
+    for (int t = 1; t <= e.NYR(); ++t) ASSERT_LE(e.res.iterchrons(t, k + 1), largest / 0.02f) << "iteration " << k;
 }
 
 TEST(RegionalCurvePass, DialogueAsksForAnotherCurveThenTruncatesIt) {

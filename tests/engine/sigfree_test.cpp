@@ -97,6 +97,35 @@ TEST(Sigfree, NoDetrendingMeansTheMeasurementsThemselves) {
   }
 }
 
+TEST(Sigfree, SeriesTooShortForItsSplineTakesItsMeanLine) {
+  // Three rings cannot carry a spline: the series is divided by its own
+  // mean, in the initial fit and in every iteration, and the log names it
+  // once.
+  EngineData e;
+  const std::vector<float> shortseries{0.8f, 1.4f, 1.1f};
+  for (int i = 1; i <= 6; ++i) e.add_series("S" + std::to_string(i), 1901, wavy(50 + 10 * i, i));
+  e.add_series("SHORT", 1930, shortseries);
+  e.finish();
+  e.opt.fitopt = 8;
+  TempDir dir;
+  PassRun run = run_pass(e, dir);
+  ASSERT_GE(e.res.sfiter, 1);
+  const float mean = (0.8f + 1.4f + 1.1f) / 3.0f;
+  for (const char* name : {"site_STD_RAW_Ratios.txt", "site_SSF_RAW_Ratios.txt"}) {
+    std::vector<Record> ratios = records_of(dir.read(name));
+    ASSERT_EQ(ratios.size(), 7u) << name;
+    EXPECT_EQ(ratios[6].id, "SHORT   ");
+    ASSERT_EQ(ratios[6].values.size(), 3u) << name;
+    for (int j = 0; j < 3; ++j) EXPECT_EQ(ratios[6].values[j], std::lround(1000 * shortseries[j] / mean)) << name;
+  }
+  std::vector<std::string> lines = lines_of(run.log);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                       " SERIES SHORT   : NO SPLINE CAN BE FITTED TO ITS    3 RINGS, THE MEAN LINE (OPT 6) IS USED"),
+            1);
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("SPLINE") != l.npos; }),
+            1);  // no other series
+}
+
 namespace {
 
 // Series of different levels and years, each exactly its level times one

@@ -1,6 +1,7 @@
 // Round scales and axis ticks. Expected values are the worked examples of
 // the method (AS 96 with the unit list 1, 1.2, 1.6, 2, 2.5, 3, 4, 5, 6, 8,
-// 10) and hand computations of its steps, noted per row.
+// 10, widened by a step where it would leave data outside) and hand
+// computations of its steps, noted per row.
 #include "plots/ticit.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +27,12 @@ const ScaleCase SCALES[] = {
     {"years", 1700.0f, 1990.0f, 10, 1680.0f, 40.0f, 2040.0f, 0},
     {"across zero", -0.35f, 1.2f, 10, -0.4f, 0.2f, 1.4f, 0},
     {"wide", 0.0f, 6000.0f, 10, 0.0f, 800.0f, 7200.0f, 0},
-    {"ends below the data", 0.87f, 1.31f, 10, 0.85f, 0.05f, 1.30f, 0},
+    // centred on whole steps the scale would end at 1.30, below the data:
+    // one step more
+    {"widened above the data", 0.87f, 1.31f, 10, 0.85f, 0.05f, 1.35f, 0},
+    // the years of ca533: 1357/9 -> unit 1.6 -> 160, range 1440, centre
+    // (2609 - 1440)/160 -> 640, above 626: one step less
+    {"widened below the data", 626.0f, 1983.0f, 10, 480.0f, 160.0f, 2080.0f, 0},
     {"rounded y limit", 0.0f, 650.0f, 10, 0.0f, 80.0f, 720.0f, 0},
     // single values: b > 0 takes a = 0 (5/9 -> 0.6), b = 0 takes b = 1,
     // b < 0 takes b = 0 (3/9 -> 0.4, ending at 0)

@@ -3,20 +3,26 @@
 // positive ones, N = present cells / W, EPS = N r / (1 + (N - 1) r),
 // approx(rule = 2) between the window centres, run means of RBAR1 over
 // equal sample counts, NEFF = n / ((n - 1) r + 1) and the chronology
-// mean + (x - mean) sqrt(RBAR NEFF). The fast runbar is also held against
-// the pair-by-pair rrbar on ragged random data.
+// mean + (x - mean) sqrt(RBAR NEFF). On two real files the fast runbar is
+// also held window by window against R's cor() in double precision, which
+// its double-precision sums follow; the single-precision sums of the
+// pair-by-pair rrbar are no reference there, since near a correlation of 0
+// they can fall on the other side of it.
 #include "stats/runbar.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/console.h"
+#include "tests/support/rwl.h"
 
 namespace {
 
@@ -98,22 +104,66 @@ Case five_series() {
   return c;
 }
 
+// The computed windows of a run with a window of 5 are exactly `expect`:
+// centre year, correlations, RBAR, sd, se, EPS, N.
+void expect_windows(Case& c, const std::vector<std::array<double, 7>>& expect, const std::string& what) {
+  ASSERT_EQ(c.run(5), static_cast<int>(expect.size())) << what;
+  for (int m = 1; m <= static_cast<int>(expect.size()); ++m)
+    for (int k = 1; k <= 7; ++k)
+      EXPECT_NEAR(c.Win()(m, k), expect[m - 1][k - 1], 2e-6) << what << " window " << m << " col " << k;
+}
+
+// The windows of the five series (R, see the header).
+const std::vector<std::array<double, 7>> FIVE_WINDOWS = {
+    {1003, 3, 0.925878504, 0.060898629, 0.035159840, 0.982894365, 4.6},
+    {1004, 3, 0.968445608, 0.025158030, 0.014524995, 0.993257743, 4.8},
+    {1005, 6, 0.984343295, 0.013865196, 0.005660443, 0.996828940, 5.0},
+    {1006, 6, 0.975743730, 0.020923723, 0.008542074, 0.995052744, 5.0},
+    {1007, 6, 0.960740836, 0.033058934, 0.013496253, 0.991893566, 5.0},
+    {1008, 6, 0.983628485, 0.014329801, 0.005850117, 0.996682244, 5.0},
+    {1009, 3, 0.987396995, 0.006570360, 0.003793399, 0.997347913, 4.8},
+    {1010, 3, 0.961860588, 0.020242440, 0.011686978, 0.991453733, 4.6},
+};
+
 TEST(Runbar, WindowTableMatchesR) {
-  // centre year, correlations, RBAR, sd, se, EPS, N (R, see the header).
-  const double expect[8][7] = {
-      {1003, 3, 0.925878504, 0.060898629, 0.035159840, 0.982894365, 4.6},
-      {1004, 3, 0.968445608, 0.025158030, 0.014524995, 0.993257743, 4.8},
-      {1005, 6, 0.984343295, 0.013865196, 0.005660443, 0.996828940, 5.0},
-      {1006, 6, 0.975743730, 0.020923723, 0.008542074, 0.995052744, 5.0},
-      {1007, 6, 0.960740836, 0.033058934, 0.013496253, 0.991893566, 5.0},
-      {1008, 6, 0.983628485, 0.014329801, 0.005850117, 0.996682244, 5.0},
-      {1009, 3, 0.987396995, 0.006570360, 0.003793399, 0.997347913, 4.8},
-      {1010, 3, 0.961860588, 0.020242440, 0.011686978, 0.991453733, 4.6},
-  };
   Case c = five_series();
-  ASSERT_EQ(c.run(5), 8);
-  for (int m = 1; m <= 8; ++m)
-    for (int k = 1; k <= 7; ++k) EXPECT_NEAR(c.Win()(m, k), expect[m - 1][k - 1], 2e-6) << "window " << m << " col " << k;
+  expect_windows(c, FIVE_WINDOWS, "");
+}
+
+TEST(Rrbar, OneWindowPairByPairMatchesR) {
+  Case c = five_series();
+  std::vector<float> list(10);
+  for (const auto& w : FIVE_WINDOWS) {
+    const int centre = static_cast<int>(w[0]);
+    int n;
+    float rbar, sd, se;
+    rrbar(c.X(), {list.data(), 10}, c.Y(), 5, centre - 2, centre + 2, n, rbar, sd, se, 5);
+    EXPECT_EQ(n, w[1]) << centre;
+    EXPECT_NEAR(rbar, w[2], 2e-6) << centre;
+    EXPECT_NEAR(sd, w[3], 2e-6) << centre;
+    EXPECT_NEAR(se, w[4], 2e-6) << centre;
+  }
+}
+
+TEST(Runbar, AValueThatIsNotFiniteChangesOnlyTheWindowsHoldingIt) {
+  // Series 1 of year 1006 not a number (or infinite): the windows centred
+  // on 1004 to 1008 correlate the other series only (R: the same pairs
+  // without series 1 there; 1004 keeps two positive correlations and is
+  // skipped), every other window is as before. The cell still counts in N.
+  const std::vector<std::array<double, 7>> expect = {
+      FIVE_WINDOWS[0],
+      {1005, 3, 0.977879161, 0.017983177, 0.010382592, 0.995496129, 5.0},
+      {1006, 3, 0.965458075, 0.027793278, 0.016046456, 0.992895287, 5.0},
+      {1007, 3, 0.944476566, 0.043802035, 0.025289117, 0.988379129, 5.0},
+      {1008, 3, 0.976410936, 0.018513328, 0.010688675, 0.995191444, 5.0},
+      FIVE_WINDOWS[6],
+      FIVE_WINDOWS[7],
+  };
+  for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+    Case c = five_series();
+    c.X()(6, 1) = bad;
+    expect_windows(c, expect, std::to_string(bad));
+  }
 }
 
 TEST(Runbar, YearColumnsAndAdjustedChronologyMatchR) {
@@ -284,55 +334,73 @@ TEST(Pearsn, CorrelationAndLine) {
   EXPECT_TRUE(std::isnan(r));
 }
 
-std::uint32_t next(std::uint32_t& s) {
-  s = s * 1664525u + 1013904223u;
-  return s >> 8;
-}
-float uniform(std::uint32_t& s) { return static_cast<float>(next(s)) / 16777216.0f - 0.5f; }
-
-// Ragged random series (more than one block of series, more windows than
-// one chunk of 256), three of pure noise, one constant: every window of
-// runbar equals rrbar's pair-by-pair result. 283 years leave a last chunk
-// of three windows, shorter than the window.
-class RunbarRandom : public ::testing::TestWithParam<int> {};
-
-TEST_P(RunbarRandom, EveryWindowEqualsThePairByPairRbar) {
-  const int ns = 45, nyr = GetParam(), W = 25;
-  Case c(ns, nyr, 1501);
-  std::uint32_t s = 7u;
-  std::vector<float> common(nyr);
-  for (float& v : common) v = uniform(s);
-  for (int j = 1; j <= ns; ++j) {
-    const int len = j <= 2 ? nyr : 20 + static_cast<int>(next(s) % (nyr - 20));
-    const int first = j == 1 ? 1 : 1 + static_cast<int>(next(s) % (nyr - len + 1));
-    std::vector<float> v(len);
-    for (int t = 0; t < len; ++t) {
-      const float noise = uniform(s);
-      v[t] = j == 7 ? 1.0f : j % 15 == 0 ? 1.0f + noise : 1.0f + 0.5f * common[first - 1 + t] + 0.2f * noise;
-    }
-    c.series(j, 1500 + first, v);
+// A real decadal ring-width file as runbar's index matrix (the measurements
+// themselves, calendar rows).
+Case from_rwl(const std::string& name) {
+  const std::vector<RwlSeries> series = read_rwl(std::string(ORVALO_TESTDATA) + "/" + name);
+  int first = 1 << 30, last = -(1 << 30);
+  for (const RwlSeries& s : series) {
+    first = std::min(first, s.firstyear);
+    last = std::max(last, s.firstyear + static_cast<int>(s.values.size()) - 1);
   }
+  Case c(static_cast<int>(series.size()), last - first + 1, first);
+  for (std::size_t j = 0; j < series.size(); ++j) c.series(static_cast<int>(j) + 1, series[j].firstyear, series[j].values);
   c.counts();
-  const int windows = c.run(W);
-  std::vector<float> list(ns * (ns - 1) / 2);
-  int m = 0;
-  for (int ys = 1501; ys + W - 1 <= 1501 + nyr - 1; ++ys) {
-    int n;
-    float rbar, sd, se;
-    rrbar(c.X(), {list.data(), static_cast<int>(list.size())}, c.Y(), ns, ys, ys + W - 1, n, rbar, sd, se, W);
-    if (rbar == RBAR_NONE) continue;
-    ++m;
-    ASSERT_LE(m, windows);
-    EXPECT_EQ(c.Win()(m, 1), static_cast<float>(ys + W / 2));
-    EXPECT_EQ(c.Win()(m, 2), static_cast<float>(n)) << "window " << ys;
-    EXPECT_NEAR(c.Win()(m, 3), rbar, 2e-6f) << "window " << ys;
-    EXPECT_NEAR(c.Win()(m, 4), sd, 2e-5f) << "window " << ys;
-    EXPECT_NEAR(c.Win()(m, 5), se, 2e-6f) << "window " << ys;
-  }
-  EXPECT_EQ(m, windows);
-  EXPECT_GT(windows, 200);
+  return c;
 }
 
-INSTANTIATE_TEST_SUITE_P(Spans, RunbarRandom, ::testing::Values(330, 283));
+// R over all windows of 51 years: their number, the sums of their counts,
+// RBARs, sds and ses, and some of them in full (number, centre, count,
+// RBAR, sd, se): every 97th, the last, and in ca533 the three whose
+// smallest |r| is below 1e-5.
+struct RealFile {
+  const char* name;
+  int windows;
+  double count, rbar, sd, se;
+  std::vector<std::array<double, 6>> some;
+};
+
+const RealFile REAL_FILES[] = {
+    {"ca533.rwl", 1218, 232091, 576.498523279, 219.046473159, 43.994365206,
+     {{1, 735, 3, 0.412982347, 0.215705052, 0.124537370},     {98, 838, 3, 0.534982877, 0.095046724, 0.054875252},
+      {195, 935, 3, 0.426775454, 0.307774406, 0.177693636},   {292, 1032, 25, 0.320582877, 0.198691558, 0.039738312},
+      {347, 1087, 40, 0.288189422, 0.176888055, 0.027968457}, {389, 1129, 55, 0.541168843, 0.152146123, 0.020515379},
+      {486, 1226, 102, 0.471300842, 0.187249956, 0.018540508}, {583, 1323, 165, 0.512643118, 0.223789671, 0.017422002},
+      {585, 1325, 164, 0.529655467, 0.220992427, 0.017256609}, {680, 1420, 203, 0.423856383, 0.180139076, 0.012643285},
+      {777, 1517, 297, 0.580427435, 0.165450782, 0.009600428}, {874, 1614, 318, 0.437423396, 0.170581701, 0.009565747},
+      {969, 1709, 397, 0.496511416, 0.175807958, 0.008823548}, {971, 1711, 399, 0.484580643, 0.178784304, 0.008950410},
+      {1068, 1808, 405, 0.372682256, 0.184648246, 0.009175245}, {1165, 1905, 420, 0.438020301, 0.182761205, 0.008917834},
+      {1218, 1958, 209, 0.468329620, 0.167878302, 0.011612385}}},
+    {"co021.rwl", 710, 247855, 546.161175929, 79.540912010, 7.727576925,
+     {{1, 1229, 3, 0.691435521, 0.131895211, 0.076149736},   {98, 1326, 91, 0.744368984, 0.187456001, 0.019650728},
+      {195, 1423, 153, 0.812342782, 0.071602892, 0.005788751}, {292, 1520, 378, 0.765064242, 0.108060462, 0.005558030},
+      {389, 1617, 496, 0.785658111, 0.119511726, 0.005366235}, {486, 1714, 528, 0.752950591, 0.098386552, 0.004281725},
+      {583, 1811, 528, 0.747173297, 0.114487508, 0.004982429}, {680, 1908, 528, 0.849604969, 0.057372206, 0.002496805},
+      {710, 1938, 406, 0.824452773, 0.081693501, 0.004054380}}},
+};
+
+class RunbarRealFiles : public ::testing::TestWithParam<RealFile> {};
+
+TEST_P(RunbarRealFiles, EveryWindowAgreesWithR) {
+  const RealFile& f = GetParam();
+  Case c = from_rwl(f.name);
+  ASSERT_EQ(c.run(51), f.windows);
+  double sums[4] = {0, 0, 0, 0};
+  for (int m = 1; m <= f.windows; ++m)
+    for (int k = 0; k < 4; ++k) sums[k] += c.Win()(m, k + 2);
+  EXPECT_EQ(sums[0], f.count);
+  EXPECT_NEAR(sums[1], f.rbar, 1e-5);
+  EXPECT_NEAR(sums[2], f.sd, 1e-5);
+  EXPECT_NEAR(sums[3], f.se, 1e-5);
+  for (const auto& w : f.some) {
+    const int m = static_cast<int>(w[0]);
+    EXPECT_EQ(c.Win()(m, 1), w[1]) << "window " << m;
+    EXPECT_EQ(c.Win()(m, 2), w[2]) << "window " << m;
+    for (int k = 3; k <= 5; ++k) EXPECT_NEAR(c.Win()(m, k), w[k], 1e-6) << "window " << m << " col " << k;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, RunbarRealFiles, ::testing::ValuesIn(REAL_FILES),
+                         [](const auto& info) { return std::string(info.param.name).substr(0, 5); });
 
 }  // namespace

@@ -29,6 +29,12 @@ const std::vector<float> WITH_OUTLIER = {2.1f,  2.9f,  3.2f,  4.8f,  5.1f,  5.9f
                                          10.8f, 12.1f, 12.9f, 14.2f, 14.8f, 16.1f, 17.0f, 18.2f, 18.9f, 20.1f};
 const std::vector<float> WAVY = {3.1f, 1.2f, 4.4f, 1.5f, 5.9f, 2.6f, 5.3f, 5.8f, 9.7f, 9.3f, 2.3f, 8.4f, 6.2f, 6.4f, 3.3f};
 
+std::vector<float> spike(int n, float level, int at, float value) {
+  std::vector<float> y(n, level);
+  y[at - 1] = value;
+  return y;
+}
+
 const LowessCase LOWESS_CASES[] = {
     {"an outlier gets no weight in the robust passes", 0.5f, WITH_OUTLIER,
      {2.01776089f, 2.82080962f, 3.62840292f, 4.43934760f, 5.25812214f, 6.13797774f, 7.04945010f,
@@ -41,6 +47,15 @@ const LowessCase LOWESS_CASES[] = {
     {"f = 0.1 of 15 points keeps the data", 0.1f, WAVY, WAVY},
     {"a straight line is returned: rounding residuals start no weighting", 0.3f, {1, 3, 5, 7, 9, 11, 13, 15, 17, 19}, {1, 3, 5, 7, 9, 11, 13, 15, 17, 19}},
     {"one point is returned", 0.5f, {4.25f}, {4.25f}},
+    // more than half of the points fitted exactly in single precision: no
+    // robustness passes, which would weight rounding residues
+    {"a constant series with one spike", 0.5f, spike(20, 1.0f, 10, 10.0f),
+     {1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.18068627f, 1.74922777f, 2.27495021f, 2.51775159f, 2.55476831f,
+      2.51775159f, 2.27495021f, 1.74922777f, 1.18068627f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f}},
+    {"a constant series with one spike near its start", 0.3f, spike(31, 2.5f, 7, 4.0f),
+     {2.40277497f, 2.46125316f, 2.53315867f, 2.61833577f, 2.71684986f, 2.80875692f, 2.82369424f, 2.80875692f,
+      2.71684986f, 2.56254610f, 2.5f, 2.5f, 2.5f, 2.5f, 2.5f, 2.5f, 2.5f, 2.5f, 2.5f, 2.5f, 2.5f, 2.5f, 2.5f, 2.5f,
+      2.5f, 2.5f, 2.5f, 2.5f, 2.5f, 2.5f, 2.5f}},
     // a fraction above 1 takes every point, as f = 1 does (R: f = 1)
     {"a fraction above 1 is the whole series", 1e30f, WAVY,
      {2.01939986f, 2.56219711f, 3.10510067f, 3.64463012f, 4.17504002f, 4.69381349f, 5.19969068f, 5.71119850f,
