@@ -1,7 +1,8 @@
 #include "tests/support/program.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -63,8 +64,8 @@ using Clock = std::chrono::steady_clock;
 struct Session {
   pid_t pid = -1;
   int in = -1, out = -1, err = -1;
-  std::string pending;        // input not yet written
-  bool close_input = false;   // the input ends once `pending` is written
+  std::string pending;       // input not yet written
+  bool close_input = false;  // the input ends once `pending` is written
   ProgramRun run;
 };
 
@@ -156,20 +157,21 @@ void finish(Session& s, bool stopped) {
   s.run.status = stopped ? 124 : WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
 }
 
-// The rule that answers the output from `from` on, or -1.
+// The rule that answers the line the program waits on (the last line of
+// its output, after `from`), or -1.
 int answering_rule(const std::vector<Rule>& rules, const std::vector<int>& answered, const std::string& out,
                    std::size_t from) {
-  int best = -1;
-  std::size_t best_end = std::string::npos;
+  const std::size_t end = out.find_last_not_of('\n');
+  if (end == std::string::npos || end < from) return -1;
+  const std::size_t line = out.rfind('\n', end);
+  const std::size_t waiting = line == std::string::npos ? 0 : line + 1;
+  const std::string_view rest = std::string_view(out).substr(from, end + 1 - from);
   for (std::size_t k = 0; k < rules.size(); ++k) {
     if (rules[k].times >= 0 && answered[k] >= rules[k].times) continue;
-    const std::size_t at = out.find(rules[k].prompt, from);
-    if (at != std::string::npos && at + rules[k].prompt.size() < best_end) {
-      best = static_cast<int>(k);
-      best_end = at + rules[k].prompt.size();
-    }
+    const std::size_t at = rest.rfind(rules[k].prompt);
+    if (at != std::string::npos && from + at + rules[k].prompt.size() > waiting) return static_cast<int>(k);
   }
-  return best;
+  return -1;
 }
 
 }  // namespace

@@ -33,9 +33,11 @@ struct TempDir {
 ProgramRun run_orvalo(const TempDir& dir, const std::string& input, int timeout_seconds = 60,
                       const std::string& display = "");
 
-// One answer of a dialogue: when `prompt` (a text of the program, exactly
-// as it writes it) appears, `answer` and a line end are typed. The rule
-// answers `times` times, then no more; -1 for as often as it is asked.
+// One answer of a dialogue: when the line the program waits on holds
+// `prompt` (a text of the program exactly as it writes it; a text of
+// several lines must end on that line), `answer` and a line end are typed.
+// The rule answers `times` times, then no more; -1 for as often as it is
+// asked.
 struct Rule {
   std::string prompt;
   std::string answer;
@@ -46,15 +48,15 @@ struct DialogueRun : ProgramRun {
   std::vector<int> answered;  // how often each rule answered
 };
 
-// Runs orvalo in `dir` answering its prompts by `rules`. Whenever the
-// output not yet answered holds the text of rules with answers left, the
-// one whose text ends first there answers (the earlier rule on a tie); an
-// answer is typed only once its prompt has appeared, and all output so far
-// then counts as answered. The program must end by itself: a wait that no
-// rule answers within `wait_seconds` fails the test with the last output
-// shown, and ends the program (status 124).
+// Runs orvalo in `dir` answering its prompts by `rules`. When the last line
+// of the output not yet answered holds the text of rules with answers left,
+// the first of them answers; an answer is typed only once its prompt has
+// appeared, and all output so far then counts as answered. The program
+// must end by itself: a wait that no rule answers within `wait_seconds`
+// fails the test with the last output shown, and ends the program (status
+// 124).
 //
-//   DialogueRun r = run_dialogue(dir, {{"Turn Plotting OFF?", "2"}, LEAVE_PLOTS, DEFAULTS}, x.name());
+//   DialogueRun r = run_dialogue(dir, {{"[2] = YES ==>", "2"}, LEAVE_PLOTS, DEFAULTS}, x.name());
 DialogueRun run_dialogue(const TempDir& dir, const std::vector<Rule>& rules, const std::string& display = "",
                          int wait_seconds = 120);
 
