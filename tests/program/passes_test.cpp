@@ -156,10 +156,7 @@ TEST_F(PassLoopTest, OfferOfAnotherCurveFit) {
         EXPECT_NEAR(v[0], mean(x), 1.0) << curves[i].id;
       }
     }
-    if (c.rerun)
-      EXPECT_EQ(flat, static_cast<int>(curves.size()));
-    else
-      EXPECT_LT(flat, static_cast<int>(curves.size()));
+    EXPECT_EQ(flat == static_cast<int>(curves.size()), c.rerun) << flat << " flat curves";
   }
 }
 
@@ -289,7 +286,9 @@ TEST_F(PassLoopTest, PassesThatAddAConstant) {
       }
       if (lines[k].rfind(" Constant added to all measurements to aid convergence:", 0) != 0) continue;
       constants.push_back(lines[k]);
-      if (constants.size() > 1) EXPECT_EQ(lines[k - 1].rfind(warning, 0), 0u) << lines[k - 1];
+      if (constants.size() > 1) {
+        EXPECT_EQ(lines[k - 1].rfind(warning, 0), 0u) << lines[k - 1];
+      }
     }
     ASSERT_EQ(static_cast<int>(constants.size()), c.retries + 1);
     for (int p = 0; p <= c.retries; ++p)
