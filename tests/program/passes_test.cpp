@@ -219,7 +219,9 @@ TEST_F(PassLoopTest, ResidualsUnderTheRegionalCurveWithRingPlots) {
   const std::size_t stabilized = out.rfind(question("Happy with this spline stabilization? <Y>/N"), first);
   ASSERT_LT(out.find(RING_PLOTS), stabilized);
   EXPECT_EQ(count_of(out.substr(stabilized, first - stabilized), NARROW_BOX_TOP), 1);
-  EXPECT_EQ(count_of(out, " Okay, let us begin:"), 1);
+  // One pass: the standard series file holds the measurements of the
+  // iterations.
+  EXPECT_EQ(count_of(out, " Constant added to all measurements to aid convergence: "), 1);
 
   const std::vector<Rwl> x = records(dir, "co021_STD_PTR_Data.txt");
   const std::vector<Rwl> c = records(dir, "co021_SSF_PTR_Curves.txt");
@@ -255,11 +257,12 @@ TEST_F(PassLoopTest, PassesThatAddAConstant) {
     int retries;
     bool gives_up;
     int final_code;
-    const char* std_index;  // the standard indices file, made on the first pass unless the code is 0
+    const char* std_index;  // the file of the standard indices
+    bool std_indices;       // made by the first pass: not under code 0
   };
   const Case cases[] = {
-      {"", "0", 1, false, 6, "co021_STD_PTR_Resids.txt"},
-      {"R", "10", 10, true, 10, "co021_STD_RAW_Ratios.txt"},
+      {"", "0", 1, false, 6, "co021_STD_PTR_Resids.txt", false},
+      {"R", "10", 10, true, 10, "co021_STD_RAW_Ratios.txt", true},
   };
   const std::string warning = pad(" WARNING: Convergence tests are not monotonic decreasing, Iter:", 66);
   const std::string give_up =
@@ -299,15 +302,15 @@ TEST_F(PassLoopTest, PassesThatAddAConstant) {
     EXPECT_EQ(count_of(out, "Okay, let us begin:"), 1);
     EXPECT_EQ(count_of(out, give_up), c.gives_up ? 1 : 0);
     EXPECT_EQ(r.answered[2], c.gives_up ? 1 : 0);  // the pause waited for its answer
-    // The running RBAR of the signal-free indices reports itself only when
-    // the pass did not give up.
+    // The running RBAR reports itself on the first pass (standard indices)
+    // and at the end of a last pass that did not give up (signal-free ones).
     EXPECT_EQ(count_of(out, " Running RBAR window length: "), c.gives_up ? 1 : 2);
     EXPECT_TRUE(has(out, "\n" + SAME_WAY + integer(c.final_code, 5) + "\n"));
 
     const auto log = lines_of(dir.read("co021_out_vOrvaloBatch.txt"));
     EXPECT_EQ(count_lines(log, " CONSTANT ADDED TO ALL MEASUREMENTS TO AID CONVERGENCE: "), c.retries + 1);
     EXPECT_EQ(count_lines(log, " WARNING: CONVERGENCE TESTS ARE NOT MONOTONIC DECREASING, ITER:"), warnings);
-    EXPECT_EQ(dir.exists(c.std_index), c.final_code == std::stoi(c.code));
+    EXPECT_EQ(dir.exists(c.std_index), c.std_indices);
     EXPECT_EQ(lines_of(dir.read("co021_spectra.txt")).at(0), " FREQUENCY   POWER_STD_CRN   POWER_SSF_CRN");
     check_chronologies_written_once(dir);
   }

@@ -199,7 +199,7 @@ DialogueRun run_dialogue(const TempDir& dir, const std::vector<Rule>& rules, con
   start(s, dir, display);
   DialogueRun run;
   run.answered.assign(rules.size(), 0);
-  std::size_t from = 0;  // the output before it is answered
+  std::size_t from = 0;  // the output before it has been answered
   auto deadline = Clock::now() + std::chrono::seconds(wait_seconds);
   bool stopped = false;
   while (reading(s) && !stopped) {
