@@ -5,9 +5,8 @@
 // data set is asked once plotting is off.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
-#include "tests/program/outputs.h"
+#include "tests/program/files.h"
+#include "tests/program/search.h"
 #include "tests/support/dismisser.h"
 #include "tests/support/program.h"
 #include "tests/support/xvfb.h"
@@ -19,11 +18,6 @@ namespace {
 // empty lines and takes the 2. `head` are the answers before the defaults.
 std::string answers(const std::string& head, const std::string& after_plotting_off) {
   return head + std::string(600, '\n') + "2\n" + after_plotting_off + std::string(20, '\n');
-}
-
-int count_lines(const std::vector<std::string>& lines, const std::string& start) {
-  return static_cast<int>(
-      std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(start, 0) == 0; }));
 }
 
 class RoadTest : public testing::Test {

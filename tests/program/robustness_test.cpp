@@ -8,7 +8,7 @@
 
 #include <functional>
 
-#include "tests/program/outputs.h"
+#include "tests/program/files.h"
 #include "tests/program/search.h"
 #include "tests/support/dismisser.h"
 #include "tests/support/program.h"

@@ -8,44 +8,11 @@
 #include <functional>
 #include <vector>
 
+#include "tests/program/files.h"
 #include "tests/program/search.h"
 #include "tests/support/program.h"
 
 namespace {
-
-struct Rwl {
-  std::string id;
-  int first = 0;
-  std::vector<int> values;  // as written in the file
-  int last() const { return first + static_cast<int>(values.size()) - 1; }
-};
-
-// Decadal ring-width series after `skip` title lines: identifier in columns
-// 1-8, year 9-12, up to ten 6-column values from column 13, each series
-// ended by 999 or -9999.
-std::vector<Rwl> read_rwl(const std::string& text, std::size_t skip) {
-  std::vector<Rwl> all;
-  bool open = false;
-  const auto lines = lines_of(text);
-  for (std::size_t k = skip; k < lines.size(); ++k) {
-    const std::string& line = lines[k];
-    if (!open) {
-      all.push_back({line.substr(0, 8), std::stoi(line.substr(8, 4)), {}});
-      open = true;
-    }
-    for (std::size_t c = 12; c + 6 <= std::min<std::size_t>(line.size(), 72); c += 6) {
-      const std::string field = line.substr(c, 6);
-      if (field.find_first_not_of(' ') == std::string::npos) continue;
-      int v = std::stoi(field);
-      if (v == 999 || v == -9999) {
-        open = false;
-        break;
-      }
-      all.back().values.push_back(v);
-    }
-  }
-  return all;
-}
 
 // The series of the input cut to the years f-l (hundredths become
 // thousandths in the censored file).

@@ -1,7 +1,6 @@
 #include "tests/support/dismisser.h"
 
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +11,8 @@
 #include <iterator>
 #include <set>
 #include <sstream>
+
+#include "tests/support/process.h"
 
 namespace {
 
@@ -43,17 +44,9 @@ void press_all(Dismisser& d) {
 // Starts xev on the root window; its output comes through the returned fd.
 pid_t start_xev(const std::string& display, int& fd) {
   int fds[2];
-  if (pipe(fds) != 0) return -1;
-  pid_t pid = fork();
-  if (pid == 0) {
-    prctl(PR_SET_PDEATHSIG, SIGTERM);  // never outlive a test that ends early
-    dup2(fds[1], 1);
-    close(fds[0]);
-    close(fds[1]);
-    execlp("xev", "xev", "-display", display.c_str(), "-root", "-event", "substructure", "-event", "property",
-           static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  if (!make_pipe(fds)) return -1;
+  pid_t pid = spawn({"xev", "-display", display, "-root", "-event", "substructure", "-event", "property"},
+                    {.out = fds[1]});
   close(fds[1]);
   fd = fds[0];
   return pid;

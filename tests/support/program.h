@@ -1,5 +1,6 @@
-// Runs the real program in a temporary folder with answers piped on its
-// standard input, under a timeout, and reads back what it wrote.
+// Runs the real program in a temporary folder under a timeout and reads
+// back what it wrote: either with all its answers piped on its standard
+// input at once, or answering each prompt when it appears.
 #pragma once
 
 #include <string>
@@ -31,6 +32,38 @@ struct TempDir {
 // X display for plots ("" for none).
 ProgramRun run_orvalo(const TempDir& dir, const std::string& input, int timeout_seconds = 60,
                       const std::string& display = "");
+
+// One answer of a dialogue: when the line the program waits on holds
+// `prompt` (a text of the program exactly as it writes it; a text of
+// several lines must end on that line), `answer` and a line end are typed.
+// The rule answers `times` times, then no more; -1 for as often as it is
+// asked.
+struct Rule {
+  std::string prompt;
+  std::string answer;
+  int times = -1;
+};
+
+struct DialogueRun : ProgramRun {
+  std::vector<int> answered;  // how often each rule answered
+};
+
+// Runs orvalo in `dir` answering its prompts by `rules`. When the last line
+// of the output not yet answered holds the text of rules with answers left,
+// the first of them answers; an answer is typed only once its prompt has
+// appeared, and all output so far then counts as answered. The program
+// must end by itself: a wait that no rule answers within `wait_seconds`
+// fails the test with the last output shown, and ends the program (status
+// 124).
+//
+//   DialogueRun r = run_dialogue(dir, {{"[2] = YES ==>", "2"}, LEAVE_PLOTS, DEFAULTS}, x.name());
+DialogueRun run_dialogue(const TempDir& dir, const std::vector<Rule>& rules, const std::string& display = "",
+                         int wait_seconds = 120);
+
+// Every plot screen's options menu left with an empty answer.
+inline const Rule LEAVE_PLOTS{"enter option number > ", ""};
+// Every other question of the dialogue ("==> ") takes its default.
+inline const Rule DEFAULTS{"==> ", ""};
 
 // The lines of a text, without their line ends.
 std::vector<std::string> lines_of(const std::string& text);

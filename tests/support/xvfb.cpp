@@ -1,14 +1,14 @@
 #include "tests/support/xvfb.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <string>
+
+#include "tests/support/process.h"
 
 namespace {
 
@@ -30,20 +30,10 @@ int read_number(int fd, int timeout_ms) {
 
 XvfbDisplay::XvfbDisplay() {
   int fds[2];
-  if (pipe(fds) != 0) return;
-  pid = fork();
-  if (pid == 0) {
-    prctl(PR_SET_PDEATHSIG, SIGTERM);  // never outlive a test that ends early
-    close(fds[0]);
-    int null = open("/dev/null", O_RDWR);
-    dup2(null, 0);
-    dup2(null, 1);
-    dup2(null, 2);
-    std::string fd = std::to_string(fds[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-noreset", "-nolisten", "tcp", "-screen", "0",
-           "1280x1024x24", static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  if (!make_pipe(fds)) return;
+  const std::string fd = std::to_string(fds[1]);
+  pid = spawn({"Xvfb", "-displayfd", fd, "-noreset", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"},
+              {.keep = fds[1]});
   close(fds[1]);
   if (pid > 0) number = read_number(fds[0], 20000);
   close(fds[0]);

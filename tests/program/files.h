@@ -1,14 +1,49 @@
-// What a processed data set leaves on disk, checked by its layouts: the
-// chronology files, the engine's series files and RBAR tables, and the
-// blocks of the batch chronology files.
+// Readers of the files a run writes: series in the decadal ring-width
+// layout, the chronology files, the engine's series files and RBAR tables of
+// a data set, and the blocks of the batch chronology files.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "tests/support/program.h"
+
+struct Rwl {
+  std::string id;
+  int first = 0;
+  std::vector<int> values;  // as written in the file
+  int last() const { return first + static_cast<int>(values.size()) - 1; }
+};
+
+// Decadal ring-width series after `skip` title lines: identifier in columns
+// 1-8, year 9-12, up to ten 6-column values from column 13, each series
+// ended by 999 or -9999.
+inline std::vector<Rwl> read_rwl(const std::string& text, std::size_t skip) {
+  std::vector<Rwl> all;
+  bool open = false;
+  const auto lines = lines_of(text);
+  for (std::size_t k = skip; k < lines.size(); ++k) {
+    const std::string& line = lines[k];
+    if (!open) {
+      all.push_back({line.substr(0, 8), std::stoi(line.substr(8, 4)), {}});
+      open = true;
+    }
+    for (std::size_t c = 12; c + 6 <= std::min<std::size_t>(line.size(), 72); c += 6) {
+      const std::string field = line.substr(c, 6);
+      if (field.find_first_not_of(' ') == std::string::npos) continue;
+      int v = std::stoi(field);
+      if (v == 999 || v == -9999) {
+        open = false;
+        break;
+      }
+      all.back().values.push_back(v);
+    }
+  }
+  return all;
+}
 
 inline std::string tag_of(const std::string& line) { return line.size() >= 88 ? line.substr(82, 6) : ""; }
 
