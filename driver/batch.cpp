@@ -227,15 +227,6 @@ void one_dataset(Storage& storage, RunState& run) {
 
 }  // namespace
 
-std::string stem_of(const std::string& dataname) {
-  std::size_t L = dataname.find_last_not_of(' ');
-  L = L == std::string::npos ? 1 : L + 1;
-  std::string name = dataname.substr(0, L);
-  std::size_t slash = name.rfind('/');
-  std::size_t dot = name.find('.', slash == std::string::npos ? 0 : slash + 1);
-  return dot == std::string::npos ? name : name.substr(0, dot);
-}
-
 std::string log_name(const std::string& stem, const std::string& version) {
   std::string name = fmt_a(stem + "_out_v" + version + ".txt", 80);
   stringclean(name, 80);

@@ -9,9 +9,6 @@
 // set per list line, the normal end. Does not return.
 [[noreturn]] void orvalo_main(Storage& storage, RunState& run);
 
-// The prefix of a data set's output files: the data-file name (trailing
-// blanks dropped) up to the first "." of its last path component.
-std::string stem_of(const std::string& dataname);
 // The output log's name: the stem with its blanks squeezed out, "_out_v",
 // the version text and ".txt".
 std::string log_name(const std::string& stem, const std::string& version);

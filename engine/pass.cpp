@@ -179,15 +179,6 @@ Vec<float> reference_of(Pass& p, float value) {
   return p.st.reference;
 }
 
-// The name up to its first ".", looked for in the file's own name only: a
-// dot in a folder ("../data/site.rwl") must not cut the path short.
-std::string stem_of_name(const std::string& dataname) {
-  std::string name = dataname.substr(0, dataname.find_last_not_of(' ') + 1);
-  std::size_t slash = name.rfind('/');
-  std::size_t dot = name.find('.', slash == std::string::npos ? 0 : slash + 1);
-  return dot == std::string::npos ? name : name.substr(0, dot);
-}
-
 std::FILE* open_output(const std::string& name) {
   std::FILE* f = open_write(name);
   if (!f) io_failure(" Cannot create the output file " + name);

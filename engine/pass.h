@@ -196,7 +196,5 @@ void stabilize_standard(Pass& p);        // running RBAR and stabilization (RBAR
 bool signal_free_cycle(Pass& p);         // false: the pass returns for a retry
 void final_stage(Pass& p);               // final chronologies, files and plots
 
-// The prefix of the data set's output files.
-std::string stem_of_name(const std::string& dataname);
 // Opens an output file of the pass (emptied) or ends the run.
 std::FILE* open_output(const std::string& name);

@@ -12,6 +12,7 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "plots/plt2.h"
+#include "series/texthelpers.h"
 
 namespace {
 
@@ -100,7 +101,7 @@ void initialise(Pass& p) {
   st.IFY = p.data.yeartable(NS + 1, 1);
   st.ILY = p.data.yeartable(NS + 1, 2);
   st.NYR = st.ILY - st.IFY + 1;
-  st.stem = stem_of_name(p.opt.dataname);
+  st.stem = stem_of(p.opt.dataname);
   std::fill(st.rchistory.p, st.rchistory.p + static_cast<std::size_t>(st.rchistory.rows) * st.rchistory.cols, MISSING);
   st.rcfits = 0;
   Mat<float> X = p.res.indexmatrix;

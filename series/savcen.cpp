@@ -3,6 +3,7 @@
 #include "platform/console.h"
 #include "platform/fields.h"
 #include "platform/files.h"
+#include "series/texthelpers.h"
 #include "series/trrw.h"
 
 namespace {
@@ -32,13 +33,6 @@ std::string value_field(int v, int w) {
   return static_cast<int>(digits.size()) >= w ? digits : fmt_i(v, w);
 }
 
-std::string stem(const std::string& dataname) {
-  std::string name = dataname.substr(0, dataname.find_last_not_of(' ') + 1);
-  std::size_t slash = name.rfind('/');
-  std::size_t dot = name.find('.', slash == std::string::npos ? 0 : slash + 1);
-  return dot == std::string::npos ? name : name.substr(0, dot);
-}
-
 }  // namespace
 
 std::string censored_name(char cencode, int p1, int p2, const std::string& dataname) {
@@ -49,7 +43,7 @@ std::string censored_name(char cencode, int p1, int p2, const std::string& datan
     value = value_field(p1, 4);
   else
     value = value_field(p1, p1 < 100 ? 2 : p1 < 1000 ? 3 : 4);
-  return stem(dataname) + texts_of(cencode).namepart + value + ".txt";
+  return stem_of(dataname) + texts_of(cencode).namepart + value + ".txt";
 }
 
 void savcen(char cencode, int p1, int p2, SeriesSet& s, const std::string& dataname) {

@@ -53,3 +53,11 @@ bool menu_number(std::string answer, int& value) {
   value = static_cast<int>(v);
   return true;
 }
+
+std::string stem_of(const std::string& dataname) {
+  std::size_t L = dataname.find_last_not_of(' ');
+  std::string name = dataname.substr(0, L == std::string::npos ? 1 : L + 1);
+  std::size_t slash = name.rfind('/');
+  std::size_t dot = name.find('.', slash == std::string::npos ? 0 : slash + 1);
+  return dot == std::string::npos ? name : name.substr(0, dot);
+}

@@ -15,6 +15,12 @@ void intfrm(std::string& answer, std::string& layout);
 // order; blanks fill the end.
 void stringclean(std::string& text, int n);
 
+// The prefix of a data set's output files: the data-file name without its
+// trailing blanks (an all-blank name counts as its first character), up to
+// the first "." of its last path component: a dot in a folder
+// ("../data/site.rwl") must not cut the path short.
+std::string stem_of(const std::string& dataname);
+
 // The numbered menus' conversion of a 10-character answer: `intfrm`, then
 // its first N characters read as one integer field. False when they are not
 // an integer (the menu then asks again).

@@ -3,6 +3,7 @@
 
 #include "driver/batch.h"
 #include "platform/fields.h"
+#include "series/texthelpers.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ TEST(StemTest, StemsAndLogNames) {
       {".hidden", "", "_out_vOrvaloBatch.txt"},
       {"./site.rwl", "./site", "./site_out_vOrvaloBatch.txt"},
       {"data/a.b/site.rwl", "data/a.b/site", "data/a.b/site_out_vOrvaloBatch.txt"},
+      {"old.runs/wa082", "old.runs/wa082", "old.runs/wa082_out_vOrvaloBatch.txt"},
   };
   const std::string version = fmt_a("OrvaloBatch", 15);
   for (const auto& c : cases) {

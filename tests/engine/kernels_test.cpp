@@ -42,17 +42,3 @@ TEST(Sftest, MeansAndMediansOfTheYearsWithDepth) {
   EXPECT_NEAR(wm, (0.1f / 3 + 0.8f / 3 + 0.3f) / 3, 1e-6);
   EXPECT_NEAR(wmd, 0.8f / 3, 1e-6);
 }
-
-TEST(StemOfName, UpToTheFirstDotOfTheFileName) {
-  // Trailing blanks go; a name without a dot is its own stem; a dot in a
-  // folder of the path does not count.
-  const struct {
-    const char* name;
-    const char* stem;
-  } cases[] = {{"ca533.rwl   ", "ca533"},
-               {"site", "site"},
-               {"site.v2.rwl", "site"},
-               {"../data/co021.rwl", "../data/co021"},
-               {"old.runs/wa082", "old.runs/wa082"}};
-  for (const auto& c : cases) EXPECT_EQ(stem_of_name(c.name), c.stem) << c.name;
-}
