@@ -32,28 +32,33 @@ std::string decadal(const std::string& id, int first, int last) {
   return text;
 }
 
-// Data set 1, ca533.rwl with plots: every question takes its default but
-// the series processing menu (`selection`); the empty answers reach past
-// the last stabilization question into the final screens, where "n" only
-// goes on, then answer "n" to the rerun offer and to "Detrend the next data
-// set in the same way?", so that every later data set gets the curve-fit
-// menu; "Turn Plotting OFF?" asks again after each "n" until its 2.
-std::string first_dataset(const std::string& selection = "\n") {
-  std::string answers = "list.lst\n" + std::string(5, '\n') + selection + std::string(28, '\n');
-  for (int k = 0; k < 10; ++k) answers += "n\n";
-  return answers + "2\n";
-}
+// The prompts the rows answer otherwise than by their defaults.
+const std::string SELECTION = " Keep series over a COMMON PERIOD only       7   ==> ";
+const std::string BEFORE = " Truncate series BEFORE a MINIMUM start year     ==> ";
+const std::string AFTER = " Truncate series AFTER a MAXIMUM end year        ==> ";
+const std::string FIT_MENU = " Opt <8> is default, hit <RET> for it            ==> ";
+const std::string OPTION = " Enter option number                             ==> ";
+const std::string HEADER_LINES = " Enter number of header lines to skip [none=0]   ==> ";
 
-// The later data sets' answers: the curve-fit menu and the two spline
-// questions by their defaults (surplus empty lines go to the next data
-// set, whose first question passes over them or takes them as defaults).
-const std::string DEFAULTS(20, '\n');
+// Around a row's own answers: the list file, the pause before data set 1
+// (ca533.rwl with plots), "n" to "Detrend the next data set in the same
+// way?" so that every later data set gets the curve-fit menu, plotting off
+// after data set 1, every plot screen left, every other question at its
+// default, and the last pause.
+std::vector<Rule> dialogue(std::vector<Rule> rules) {
+  for (const Rule& r : {Rule{"Vodida Rure list file name", "list.lst", 1},
+                        Rule{" Hit <RET> to continue and signal free your heart away", "", 1},
+                        Rule{" This is your default now. So, Yes or No? <Y>/N  ==> ", "n", 1},
+                        Rule{"[2] = YES ==>", "2", 1}, Rule{" Hit RETURN to Quit", "", 1}, LEAVE_PLOTS, DEFAULTS})
+    rules.push_back(r);
+  return rules;
+}
 
 struct Row {
   const char* name;
   const char* list;                             // the three list lines
   std::function<void(const TempDir&)> files;    // the data files beyond ca533.rwl
-  std::string answers;                          // the whole console input
+  std::vector<Rule> rules;                      // the answers beyond the defaults, in the order asked
   const char* last;                             // the stem of the good data set after the troublesome one
   ChronFiles lastfiles;                         // its chronology years
   std::vector<std::string> sites;               // the batch chronology blocks
@@ -72,7 +77,7 @@ const Row ROWS[] = {
        dir.write("gap.rwl", decadal("GAP01", 1901, 1950) + decadal("GAP02", 1905, 1950) +
                                 decadal("GAP03", 1961, 2000) + decadal("GAP04", 1965, 2000));
      },
-     first_dataset() + DEFAULTS, "co021", CO021, {"ca533.", "co021."},
+     {}, "co021", CO021, {"ca533.", "co021."},
      [](const TempDir& dir, const std::string& out) {
        // after the last prompt's line, as an empty line would follow a line
        EXPECT_TRUE(has(out, "==> \n This data set cannot be standardized: no series covers the year 1951.\n"));
@@ -95,7 +100,16 @@ const Row ROWS[] = {
        }
        dir.write("pith.txt", pith);
      },
-     first_dataset() + "-2\n\nT\npith.txt\n1\n1\nagain\n2\n1\n(4x,i4)\n" + DEFAULTS, "again", CA533,
+     {{FIT_MENU, "", 1},  // data set 1
+      {FIT_MENU, "-2", 1},
+      {" Use a pith offset file? [T]rue or <[F]>alse     ==> ", "T", 1},
+      {" Okay? So enter pith offset file name here       ==> ", "pith.txt", 1},
+      {OPTION, "1", 1},
+      {OPTION, "2", 1},
+      {HEADER_LINES, "1", 2},
+      {"          enter [\\] to quit  : ", "again", 1},
+      {" [e.g.,(2x,i3)]                                  ==> ", "(4x,i4)", 1}},
+     "again", CA533,
      {"ca533.", "co021.", "again."},
      [](const TempDir& dir, const std::string& out) {
        EXPECT_EQ(count_of(out, "\n          There was an error reading the pith offset \n"
@@ -113,7 +127,7 @@ const Row ROWS[] = {
        copy_of_ca533(dir);
        dir.write("short.rwl", dir.read("co021.rwl") + decadal("SHORT3", 1900, 1902));
      },
-     first_dataset() + DEFAULTS, "again", CA533, {"ca533.", "short.", "again."},
+     {}, "again", CA533, {"ca533.", "short.", "again."},
      [](const TempDir& dir, const std::string&) { check_chronology_files(dir, "short", CO021); }},
     // Truncation years at the ends of the integers: before the smallest
     // (nothing to cut), before the largest and after the smallest (nothing
@@ -123,8 +137,14 @@ const Row ROWS[] = {
        dir.copy_data("co021.rwl");
        copy_of_ca533(dir);
      },
-     first_dataset("5\n-2147483647\n") + "2147483647\n\n6\n-2147483647\n\n6\n1900\n" + DEFAULTS + "2147483647\n" +
-         DEFAULTS,
+     {{SELECTION, "5", 1},
+      {BEFORE, "-2147483647", 1},
+      {BEFORE, "2147483647", 1},
+      {" Hit Return to continue", "", 2},
+      {SELECTION, "6", 2},
+      {AFTER, "-2147483647", 1},
+      {AFTER, "1900", 1},
+      {AFTER, "2147483647", 1}},
      "again", CA533, {"ca533.", "co021.", "again."},
      [](const TempDir& dir, const std::string& out) {
        const std::string warning = "\n *** Warning: No series were found that ";
@@ -145,7 +165,7 @@ const Row ROWS[] = {
        dir.copy_data("co021.rwl");
        dir.write("ca533.dat", dir.read("co021.rwl"));
      },
-     first_dataset() + DEFAULTS, "co021", CO021, {"ca533.", "co021."},
+     {}, "co021", CO021, {"ca533.", "co021."},
      [](const TempDir& dir, const std::string& out) {
        EXPECT_TRUE(has(out, "\n Output stem already used in this run, data file skipped: " + pad("ca533.dat", 50) +
                                 "\n\n " + std::string(50, '*') +
@@ -168,14 +188,19 @@ TEST_P(RobustnessTest, LaterDataSetsAreProcessed) {
   dir.copy_data("ca533.rwl");
   row.files(dir);
   dir.write("list.lst", row.list);
-  ProgramRun r;
+  const std::vector<Rule> rules = dialogue(row.rules);
+  DialogueRun r;
   {
     Dismisser dismisser(display.name());
-    r = run_orvalo(dir, row.answers, 600, display.name());
+    r = run_dialogue(dir, rules, display.name());
   }
   const std::string tail = r.output.substr(r.output.size() > 3000 ? r.output.size() - 3000 : 0);
   ASSERT_EQ(r.status, 0) << tail << r.errors;
   EXPECT_FALSE(has(r.output, "End of console input"));
+  for (std::size_t k = 0; k < rules.size(); ++k) {
+    if (rules[k].times < 0) continue;
+    EXPECT_EQ(r.answered[k], rules[k].times) << rules[k].prompt;
+  }
   EXPECT_TRUE(has(r.output, "\n Normal termination of program Orvalo_OrvaloBatch    \n\n Hit RETURN to Quit")) << tail;
   check_chronology_files(dir, row.last, row.lastfiles);
   check_engine_files(dir, row.last, row.lastfiles.nyr);
