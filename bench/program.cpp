@@ -6,8 +6,11 @@
 // 6000 years. The data sets are synthetic (bench/synthetic), written once
 // into a temporary folder. Each list starts with a one-series data set that
 // the engine refuses without a plot, after which plotting is turned off.
-// The counter peak_MiB is the run's peak resident memory. ORVALO_PROGRAM
-// names another build of the program to run instead, to compare builds.
+// Every run starts without the output files of the one before (rewriting
+// them costs more on some file systems: ext4 starts writing a file emptied
+// on opening when it is closed). The counter peak_MiB is the run's peak
+// resident memory. ORVALO_PROGRAM names another build of the program to run
+// instead, to compare builds.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -46,6 +49,11 @@ struct Folder {
   }
   ~Folder() { fs::remove_all(dir); }
   std::string file(const std::string& name) const { return (dir / name).string(); }
+  // The program's output files (all of them .txt) of the last run.
+  void remove_outputs() const {
+    for (const fs::directory_entry& e : fs::directory_iterator(dir))
+      if (e.path().extension() == ".txt") fs::remove(e.path());
+  }
   void list(const std::string& name, const std::string& content) const { std::ofstream(file(name)) << content; }
 };
 
@@ -69,6 +77,7 @@ std::string answers(const std::string& list, bool empty) {
 // false when it did not end normally.
 bool run(const std::string& input, double& seconds, long& peak_kib) {
   const Folder& f = folder();
+  f.remove_outputs();
   std::ofstream(f.file(".stdin")) << input;
   const auto start = std::chrono::steady_clock::now();
   pid_t pid = fork();

@@ -45,7 +45,8 @@ void allocate(PassState& st, int rows, int cols) {
   st.depths = Vec<int>{st.intblocks.back().get(), rows};
   for (Vec<float>* v : {&st.RC, &st.fRC, &st.usable}) *v = new_vec(st, rows);
   st.rccoef = new_vec(st, 7);
-  st.rchistory = new_mat(st, rows, 200);
+  st.rchistorycells = lazy_mat(rows, 200, MISSING);
+  st.rchistory = st.rchistorycells.m;
   st.sfwidths = new_mat(st, rows, cols);
   st.intblocks.emplace_back(new int[static_cast<std::size_t>(cols)]);
   st.lengths = Vec<int>{st.intblocks.back().get(), cols};

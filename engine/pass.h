@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/sigfree.h"
+#include "platform/lazymat.h"
 #include "plots/plottexts.h"
 
 // The engine's storage, allocated once (at the dimensions of the first
@@ -46,7 +47,8 @@ struct PassState {
   Vec<float> RC, fRC;   // the mean curve and its fit
   Vec<float> usable;    // the fit as the series take it: positive values only
   Vec<float> rccoef;    // the fit's coefficients
-  Mat<float> rchistory; // ages x 200: stored fit k's RC in column 2k - 1, its fRC in 2k
+  Mat<float> rchistory; // ages x 200: stored fit k's RC in column 2k - 1, its fRC in 2k; missing elsewhere
+  LazyMat rchistorycells;  // the storage behind it
   Mat<float> sfwidths;  // ring-aligned signal-free measurements, the iterations' input
   Vec<int> lengths;     // per series, its number of rings
   int nbio = 0, minpith = 0, truncage = 0, rcfits = 0, ringplots = 0;
