@@ -35,6 +35,7 @@ struct PassState {
   Mat<float> initialraw, initialcurve, initialindex;  // ring-aligned
   // The signal-free cycle.
   Mat<float> sfindices;                      // calendar rows
+  LazyMat sfindicescells;                    // the storage behind it
   Mat<float> finalraw, finalcurve, finalindex;  // ring-aligned, the last iteration
   Mat<float> iterdiffs;                      // years x 101
   Mat<float> convhist;                       // 100 x 4

@@ -40,7 +40,11 @@ int* untouched_ints(std::size_t n) { return static_cast<int*>(untouched_bytes(n 
 
 LazyMat lazy_mat(int rows, int cols, float fill) {
   LazyMat a;
-  a.m = Mat<float>{untouched_floats(static_cast<std::size_t>(rows) * cols), rows, cols};
+  const std::size_t n = static_cast<std::size_t>(rows) * cols;
+  a.m = Mat<float>{untouched_floats(n), rows, cols};
+  // Every data set claims a block of these matrices whole: the system's
+  // large pages serve that with one fault for 2 MB instead of 512.
+  madvise(a.m.p, n * sizeof(float), MADV_HUGEPAGE);
   a.fill = fill;
   a.ready.assign(static_cast<std::size_t>(cols), 0);
   a.dirty.assign(static_cast<std::size_t>(cols), 0);
@@ -65,7 +69,7 @@ void lazy_touched(LazyMat& a, int rows, int cols) {
 void lazy_claim(LazyMat& a, int rows, int cols) {
   rows = std::min(rows, a.m.rows);
   cols = std::min(cols, a.m.cols);
-  if (rows < 1) return;
+  if (rows < 1 || cols < 1) return;
   for (int j = 1; j <= cols; ++j) {
     int& r = a.ready[at(j)];
     fill_rows(a, j, r + 1, rows);
