@@ -124,27 +124,6 @@ void open_data_file(RunState& run) {
   end_run(1);
 }
 
-// Every cell of both matrices missing again; only what the last data set
-// used needs it.
-void clear_matrices(Storage& s) {
-  lazy_reset(s.series_storage.widths);
-  lazy_reset(s.index);
-}
-
-// The loaded series are the data of their columns; the rows of the data
-// set's span in its columns, which the later stages read, are missing
-// wherever no ring lies.
-void claim_matrices(Storage& s) {
-  SeriesSet& d = s.store;
-  LazyMat& widths = s.series_storage.widths;
-  lazy_touched(widths, d.loadedrows, d.loadedcols);
-  d.loadedrows = d.loadedcols = 0;
-  for (int i = 1; i <= d.NS; ++i) lazy_holds(widths, i, d.yeartable(i, 2) - d.yeartable(i, 1) + 1);
-  const int NYR = d.yeartable(d.NS + 1, 2) - d.yeartable(d.NS + 1, 1) + 1;
-  lazy_claim(widths, NYR, d.NS);
-  lazy_claim(s.index, NYR, d.NS);
-}
-
 void ask_same_way(RunState& run) {
   run.sameway = ' ';
   say_empty();
@@ -228,6 +207,22 @@ void one_dataset(Storage& storage, RunState& run) {
 }
 
 }  // namespace
+
+void clear_matrices(Storage& s) {
+  lazy_reset(s.series_storage.widths);
+  lazy_reset(s.index);
+}
+
+void claim_matrices(Storage& s) {
+  SeriesSet& d = s.store;
+  LazyMat& widths = s.series_storage.widths;
+  lazy_touched(widths, d.loadedrows, d.loadedcols);
+  d.loadedrows = d.loadedcols = 0;
+  for (int i = 1; i <= d.NS; ++i) lazy_holds(widths, i, d.yeartable(i, 2) - d.yeartable(i, 1) + 1);
+  const int NYR = d.yeartable(d.NS + 1, 2) - d.yeartable(d.NS + 1, 1) + 1;
+  lazy_claim(widths, NYR, d.NS);
+  lazy_claim(s.index, NYR, d.NS);
+}
 
 std::string stem_of(const std::string& dataname) {
   std::size_t L = dataname.find_last_not_of(' ');
