@@ -1,7 +1,5 @@
 #include "driver/batch.h"
 
-#include <algorithm>
-
 #include "driver/chronfiles.h"
 #include "driver/options.h"
 #include "driver/passes.h"

@@ -97,6 +97,6 @@ struct RunState {
   Options opt;
 };
 
-// Allocates the run's arrays, every value 0 and every cell of the two big
-// matrices missing.
+// Allocates the run's arrays, every value 0; `ringwidths` and `indexmatrix`
+// read as missing wherever claim_matrices (driver/batch.h) has claimed them.
 void storage_init(Storage& s);

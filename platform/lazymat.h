@@ -27,7 +27,8 @@ struct LazyMat {
   int dirtycols = 0;       // the columns after it are all clean
 };
 
-// A rows x cols matrix that reads as `fill` wherever it is claimed.
+// A rows x cols matrix that reads as `fill` wherever it is claimed, on the
+// system's large pages where it has them (a claimed block is dense).
 LazyMat lazy_mat(int rows, int cols, float fill);
 // Rows 1..rows of column `col` hold values just written (the data).
 void lazy_holds(LazyMat& a, int col, int rows);
