@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/batch.h"
 #include "driver/run.h"
 #include "engine/sigfree.h"
 #include "platform/console.h"
@@ -60,6 +61,7 @@ struct Bench {
     for (int i = 1; i <= d.NS; ++i) first = std::min(first, d.yeartable(i, 1)), last = std::max(last, d.yeartable(i, 2));
     d.yeartable(d.NS + 1, 1) = first;
     d.yeartable(d.NS + 1, 2) = last;
+    claim_matrices(s);
   }
 
   // The driver's duties before a pass.

@@ -124,11 +124,6 @@ void open_data_file(RunState& run) {
   end_run(1);
 }
 
-void clear_matrices(Storage& s) {
-  std::fill(s.series_storage.widths.begin(), s.series_storage.widths.end(), MISSING);
-  std::fill(s.index_storage.begin(), s.index_storage.end(), MISSING);
-}
-
 void ask_same_way(RunState& run) {
   run.sameway = ' ';
   say_empty();
@@ -217,6 +212,7 @@ void one_dataset(Storage& storage, RunState& run) {
   open_data_file(run);
   clear_matrices(storage);
   loaddat(storage.store, run.datafile, run.loaderr, run.inputfmt, run.datasetno);
+  claim_matrices(storage);
   log_after_empty(run, "DATA TITLE: " + fmt_a(storage.store.titles(1), 100));
   // A data set refused for its gaps, or that could not be read, ends here.
   if (!prepare_dataset(storage, run)) return;
@@ -226,6 +222,22 @@ void one_dataset(Storage& storage, RunState& run) {
 }
 
 }  // namespace
+
+void clear_matrices(Storage& s) {
+  lazy_reset(s.series_storage.widths);
+  lazy_reset(s.index);
+}
+
+void claim_matrices(Storage& s) {
+  SeriesSet& d = s.store;
+  LazyMat& widths = s.series_storage.widths;
+  lazy_touched(widths, d.loadedrows, d.loadedcols);
+  d.loadedrows = d.loadedcols = 0;
+  for (int i = 1; i <= d.NS; ++i) lazy_holds(widths, i, d.yeartable(i, 2) - d.yeartable(i, 1) + 1);
+  const int NYR = d.yeartable(d.NS + 1, 2) - d.yeartable(d.NS + 1, 1) + 1;
+  lazy_claim(widths, NYR, d.NS);
+  lazy_claim(s.index, NYR, d.NS);
+}
 
 std::string log_name(const std::string& stem, const std::string& version) {
   std::string name = fmt_a(stem + "_out_v" + version + ".txt", 80);
@@ -260,14 +272,13 @@ void orvalo_main(Storage& storage, RunState& run) {
 
 namespace {
 
-// The engine's arrays, each cut from one of two blocks.
+// The engine's arrays, each cut from one block.
 void engine_storage_init(Storage& s) {
   const int Y = MAXYEARS;
   const int matcols[] = {2, 2, 2, 2, 101, 3, 7, 5};
   std::size_t reals = static_cast<std::size_t>(2001) * 3 + MAXSERIES;
   for (int c : matcols) reals += static_cast<std::size_t>(Y) * c;
-  s.engine_storage.assign(reals, 0.0f);
-  float* p = s.engine_storage.data();
+  float* p = untouched_floats(reals);
   auto mat = [&p](int rows, int cols) {
     Mat<float> m{p, rows, cols};
     p += static_cast<std::size_t>(rows) * cols;
@@ -283,22 +294,21 @@ void engine_storage_init(Storage& s) {
   s.rbaryear = mat(Y, 5);
   s.spectra = mat(2001, 3);
   s.curvefloor = mat(MAXSERIES, 1).col(1);
-  s.engine_ints.assign(2 * static_cast<std::size_t>(Y) + MAXSERIES, 0);
-  s.SSize = Vec<int>{s.engine_ints.data(), Y};
-  s.stiffvec = Vec<int>{s.engine_ints.data() + Y, Y};
-  s.pithoffset = Vec<int>{s.engine_ints.data() + 2 * Y, MAXSERIES};
+  int* ints = untouched_ints(2 * static_cast<std::size_t>(Y) + MAXSERIES);
+  s.SSize = Vec<int>{ints, Y};
+  s.stiffvec = Vec<int>{ints + Y, Y};
+  s.pithoffset = Vec<int>{ints + 2 * Y, MAXSERIES};
 }
 
 }  // namespace
 
 void storage_init(Storage& s) {
-  s.store = series_store(s.series_storage);
-  s.index_storage.assign(static_cast<std::size_t>(MAXYEARS) * MAXSERIES, MISSING);
-  s.indexmatrix = Mat<float>{s.index_storage.data(), MAXYEARS, MAXSERIES};
-  s.saved_storage.assign(static_cast<std::size_t>(MAXYEARS) * MAXSERIES, MISSING);
-  s.savedwidths = Mat<float>{s.saved_storage.data(), MAXYEARS, MAXSERIES};
-  s.work_storage.assign(2 * static_cast<std::size_t>(MAXYEARS), 0.0f);
-  s.seriesvec = Vec<float>{s.work_storage.data(), MAXYEARS};
-  s.curvevec = Vec<float>{s.work_storage.data() + MAXYEARS, MAXYEARS};
+  s.store = series_store_unclaimed(s.series_storage);
+  s.index = lazy_mat(MAXYEARS, MAXSERIES, MISSING);
+  s.indexmatrix = s.index.m;
+  s.savedwidths = Mat<float>{untouched_floats(static_cast<std::size_t>(MAXYEARS) * MAXSERIES), MAXYEARS, MAXSERIES};
+  float* work = untouched_floats(2 * static_cast<std::size_t>(MAXYEARS));
+  s.seriesvec = Vec<float>{work, MAXYEARS};
+  s.curvevec = Vec<float>{work + MAXYEARS, MAXYEARS};
   engine_storage_init(s);
 }

@@ -9,6 +9,15 @@
 // set per list line, the normal end. Does not return.
 [[noreturn]] void orvalo_main(Storage& storage, RunState& run);
 
+// At the top of a data set: every cell of `ringwidths` and `indexmatrix`
+// missing again, as a fill of both whole matrices would leave them; only
+// what the last data set used needs it.
+void clear_matrices(Storage& s);
+// After the load: the loaded series are the data of their columns, and the
+// rows of the data set's span in its columns, which the later stages read,
+// are missing in both matrices wherever no ring lies.
+void claim_matrices(Storage& s);
+
 // The output log's name: the stem with its blanks squeezed out, "_out_v",
 // the version text and ".txt".
 std::string log_name(const std::string& stem, const std::string& version);

@@ -10,19 +10,17 @@
 
 inline constexpr const char* VERSION = "OrvaloBatch";
 
-// Storage fixed at the program's limits, allocated once at start-up.
+// Storage fixed at the program's limits, allocated once at start-up and
+// taking memory only where a data set uses it (platform/lazymat.h).
 struct Storage {
   SeriesStorage series_storage;
   SeriesSet store;  // ringwidths, yeartable, seriesid, titles, NS
-  std::vector<float> index_storage;
+  LazyMat index;
   Mat<float> indexmatrix;  // MAXYEARS x MAXSERIES, calendar rows
-  std::vector<float> saved_storage;
   Mat<float> savedwidths;  // MAXYEARS x MAXSERIES, ring-aligned: the prepared data set every pass starts from
-  std::vector<float> work_storage;
   Vec<float> seriesvec;  // MAXYEARS work vectors lent to the routines
   Vec<float> curvevec;
   // The engine's arrays, lent to it on every pass (calendar rows).
-  std::vector<float> engine_storage;
   Mat<float> stdchron;       // MAXYEARS x 2: standard chronology, spread
   Mat<float> firststdchron;  // MAXYEARS x 2: as first built on a first pass
   Mat<float> sfchron;        // MAXYEARS x 2: signal-free chronology, spread
@@ -33,7 +31,6 @@ struct Storage {
   Mat<float> rbaryear;       // MAXYEARS x 5
   Mat<float> spectra;        // 2001 x 3: frequency, two powers
   Vec<float> curvefloor;     // MAXSERIES: lower bound of fitted curves
-  std::vector<int> engine_ints;
   Vec<int> SSize;       // MAXYEARS: sample depth per year
   Vec<int> stiffvec;    // MAXYEARS: per-year spline stiffness
   Vec<int> pithoffset;  // MAXSERIES: rings missing to the pith
@@ -101,5 +98,6 @@ struct RunState {
   Options opt;
 };
 
-// Allocates the run's arrays.
+// Allocates the run's arrays, every value 0; `ringwidths` and `indexmatrix`
+// read as missing wherever claim_matrices (driver/batch.h) has claimed them.
 void storage_init(Storage& s);

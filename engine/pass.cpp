@@ -34,9 +34,11 @@ void allocate(PassState& st, int rows, int cols) {
                         &st.spread, &st.index, &st.chroncopy, &st.result, &st.reference, &st.eps1, &st.eps2,
                         &st.unity, &st.diffs, &st.absdiffs, &st.worklist})
     *v = new_vec(st, std::max(rows, 101));
-  for (Mat<float>* m : {&st.initialraw, &st.initialcurve, &st.initialindex, &st.sfindices, &st.finalraw,
-                        &st.finalcurve, &st.finalindex})
+  for (Mat<float>* m : {&st.initialraw, &st.initialcurve, &st.initialindex, &st.finalraw, &st.finalcurve,
+                        &st.finalindex})
     *m = new_mat(st, rows, cols);
+  st.sfindicescells = lazy_mat(rows, cols, MISSING);
+  st.sfindices = st.sfindicescells.m;
   st.iterdiffs = new_mat(st, rows, 101);
   st.convhist = new_mat(st, 100, 4);
   st.biwtable = new_mat(st, rows, 4);
@@ -46,7 +48,8 @@ void allocate(PassState& st, int rows, int cols) {
   st.depths = Vec<int>{st.intblocks.back().get(), rows};
   for (Vec<float>* v : {&st.RC, &st.fRC, &st.usable}) *v = new_vec(st, rows);
   st.rccoef = new_vec(st, 7);
-  st.rchistory = new_mat(st, rows, 200);
+  st.rchistorycells = lazy_mat(rows, 200, MISSING);
+  st.rchistory = st.rchistorycells.m;
   st.sfwidths = new_mat(st, rows, cols);
   st.intblocks.emplace_back(new int[static_cast<std::size_t>(cols)]);
   st.lengths = Vec<int>{st.intblocks.back().get(), cols};

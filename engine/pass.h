@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/sigfree.h"
+#include "platform/lazymat.h"
 #include "plots/plottexts.h"
 
 // The engine's storage, allocated once (at the dimensions of the first
@@ -34,6 +35,7 @@ struct PassState {
   Mat<float> initialraw, initialcurve, initialindex;  // ring-aligned
   // The signal-free cycle.
   Mat<float> sfindices;                      // calendar rows
+  LazyMat sfindicescells;                    // the storage behind it
   Mat<float> finalraw, finalcurve, finalindex;  // ring-aligned, the last iteration
   Mat<float> iterdiffs;                      // years x 101
   Mat<float> convhist;                       // 100 x 4
@@ -46,7 +48,8 @@ struct PassState {
   Vec<float> RC, fRC;   // the mean curve and its fit
   Vec<float> usable;    // the fit as the series take it: positive values only
   Vec<float> rccoef;    // the fit's coefficients
-  Mat<float> rchistory; // ages x 200: stored fit k's RC in column 2k - 1, its fRC in 2k
+  Mat<float> rchistory; // ages x 200: stored fit k's RC in column 2k - 1, its fRC in 2k; missing elsewhere
+  LazyMat rchistorycells;  // the storage behind it
   Mat<float> sfwidths;  // ring-aligned signal-free measurements, the iterations' input
   Vec<int> lengths;     // per series, its number of rings
   int nbio = 0, minpith = 0, truncage = 0, rcfits = 0, ringplots = 0;

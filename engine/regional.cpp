@@ -43,6 +43,8 @@ void make_usable(PassState& st) {
 void store_fit(PassState& st) {
   if (st.rcfits >= RCSLOTS) return;
   ++st.rcfits;
+  // The screens read the stored columns whole.
+  lazy_claim(st.rchistorycells, st.rchistory.rows, 2 * st.rcfits);
   for (int b = st.minpith + 1; b <= st.nbio; ++b) {
     st.rchistory(b, 2 * st.rcfits - 1) = st.RC(b);
     st.rchistory(b, 2 * st.rcfits) = st.fRC(b);

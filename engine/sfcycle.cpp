@@ -148,7 +148,8 @@ void write_signal_free_files(Pass& p) {
 }
 
 void reset_sfindices(Pass& p) {
-  for (int i = 1; i <= p.data.NS; ++i) fill(p.st.sfindices.col(i), p.st.NYR, MISSING);
+  lazy_reset(p.st.sfindicescells);
+  lazy_claim(p.st.sfindicescells, p.st.NYR, p.data.NS);
 }
 
 }  // namespace

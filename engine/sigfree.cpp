@@ -102,7 +102,7 @@ void initialise(Pass& p) {
   st.ILY = p.data.yeartable(NS + 1, 2);
   st.NYR = st.ILY - st.IFY + 1;
   st.stem = stem_of(p.opt.dataname);
-  std::fill(st.rchistory.p, st.rchistory.p + static_cast<std::size_t>(st.rchistory.rows) * st.rchistory.cols, MISSING);
+  lazy_reset(st.rchistorycells);
   st.rcfits = 0;
   Mat<float> X = p.res.indexmatrix;
   for (int i = 1; i <= NS; ++i) {

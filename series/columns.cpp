@@ -184,7 +184,7 @@ bool rd1col(SeriesSet& s, std::FILE* unit) {
         break;
       }
       if (n == maxyears) return finish(false);
-      s.ringwidths(++n, next) = static_cast<float>(v);
+      put_width(s, ++n, next, static_cast<float>(v));
     }
     if (n == 0) {
       rd1col_error("No values for the series", s.seriesid(next), next);
@@ -223,7 +223,7 @@ bool rdmcol(SeriesSet& s, std::FILE* unit) {
         if (!year_of(trimmed8(items[0]), year)) return rdmcol_error(s, " Error reading time steps");
         s.yeartable(k, 1) = year;
       }
-      s.ringwidths(++n, k) = static_cast<float>(v);
+      put_width(s, ++n, k, static_cast<float>(v));
     }
   }
   YearSpan span;

@@ -128,8 +128,7 @@ bool read_decadal(SeriesSet& s, std::FILE* unit, bool index) {
       enter_totals(s, NS - 1, span);
       return false;
     }
-    Vec<float> column = s.ringwidths.col(NS);
-    for (int i = 1; i <= a.n; ++i) column(i) = a.values(i);
+    for (int i = 1; i <= a.n; ++i) put_width(s, i, NS, a.values(i));
     s.seriesid(NS) = a.id;
     if (!enter_series(s, NS, a.firstyear, a.n, span)) {
       enter_totals(s, NS - 1, span);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/lazymat.h"
 #include "platform/matrix.h"
 
 inline constexpr int MAXYEARS = 6000;   // rows of every per-year array
@@ -18,16 +19,31 @@ struct SeriesSet {
   Vec<std::string> seriesid;  // MAXSERIES identifiers of 8 characters
   Vec<std::string> titles;    // 3 title lines of 100 characters
   int NS = 0;
+  // The readers' ring widths lie in rows 1..loadedrows of columns
+  // 1..loadedcols (a failed read's unfinished series included), until the
+  // driver takes note of them.
+  int loadedrows = 0, loadedcols = 0;
 };
+
+// Ring `row` of the series in column `col`, as a reader stores it.
+inline void put_width(SeriesSet& s, int row, int col, float value) {
+  s.ringwidths(row, col) = value;
+  if (row > s.loadedrows) s.loadedrows = row;
+  if (col > s.loadedcols) s.loadedcols = col;
+}
 
 // Owns the arrays behind one SeriesSet.
 struct SeriesStorage {
-  std::vector<float> widths;
+  LazyMat widths;  // the ring widths, missing wherever claimed
   std::vector<int> years;
   std::vector<std::string> ids;
   std::vector<std::string> titlelines;
 };
 
 // Allocates the storage (once, at the given limits: tests use small ones)
-// and returns the views over it, ids and titles blank.
+// and returns the views over it, ids and titles blank, every ring width
+// missing.
 SeriesSet series_store(SeriesStorage& storage, int maxyears = MAXYEARS, int maxseries = MAXSERIES);
+// The same with no ring width claimed yet: the driver claims what each data
+// set may read (lazy_claim on storage.widths).
+SeriesSet series_store_unclaimed(SeriesStorage& storage, int maxyears = MAXYEARS, int maxseries = MAXSERIES);

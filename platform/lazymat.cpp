@@ -1,0 +1,90 @@
+#include "platform/lazymat.h"
+
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+void* untouched_bytes(std::size_t bytes) {
+  void* p = mmap(nullptr, std::max<std::size_t>(bytes, 1), PROT_READ | PROT_WRITE,
+                 MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (p == MAP_FAILED) {
+    std::fputs(" Cannot map the program's storage\n", stderr);
+    std::exit(1);
+  }
+  return p;
+}
+
+std::size_t at(int col) { return static_cast<std::size_t>(col - 1); }
+
+void fill_rows(LazyMat& a, int col, int from, int to) {
+  if (from > to) return;
+  float* c = &a.m(from, col);
+  std::fill(c, c + (to - from + 1), a.fill);
+}
+
+void widen_dirty(LazyMat& a, int col, int rows) {
+  int& d = a.dirty[at(col)];
+  d = std::max(d, rows);
+  a.dirtycols = std::max(a.dirtycols, col);
+}
+
+}  // namespace
+
+float* untouched_floats(std::size_t n) { return static_cast<float*>(untouched_bytes(n * sizeof(float))); }
+
+int* untouched_ints(std::size_t n) { return static_cast<int*>(untouched_bytes(n * sizeof(int))); }
+
+LazyMat lazy_mat(int rows, int cols, float fill) {
+  LazyMat a;
+  const std::size_t n = static_cast<std::size_t>(rows) * cols;
+  a.m = Mat<float>{untouched_floats(n), rows, cols};
+  // Every data set claims a block of these matrices whole: the system's
+  // large pages serve that with one fault for 2 MB instead of 512.
+  madvise(a.m.p, n * sizeof(float), MADV_HUGEPAGE);
+  a.fill = fill;
+  a.ready.assign(static_cast<std::size_t>(cols), 0);
+  a.dirty.assign(static_cast<std::size_t>(cols), 0);
+  return a;
+}
+
+void lazy_holds(LazyMat& a, int col, int rows) {
+  rows = std::min(rows, a.m.rows);
+  if (rows < 1) return;
+  int& r = a.ready[at(col)];
+  r = std::max(r, rows);
+  widen_dirty(a, col, rows);
+}
+
+void lazy_touched(LazyMat& a, int rows, int cols) {
+  rows = std::min(rows, a.m.rows);
+  cols = std::min(cols, a.m.cols);
+  if (rows < 1) return;
+  for (int j = 1; j <= cols; ++j) widen_dirty(a, j, rows);
+}
+
+void lazy_claim(LazyMat& a, int rows, int cols) {
+  rows = std::min(rows, a.m.rows);
+  cols = std::min(cols, a.m.cols);
+  if (rows < 1 || cols < 1) return;
+  for (int j = 1; j <= cols; ++j) {
+    int& r = a.ready[at(j)];
+    fill_rows(a, j, r + 1, rows);
+    r = std::max(r, rows);
+    widen_dirty(a, j, rows);
+  }
+}
+
+void lazy_reset(LazyMat& a) {
+  for (int j = 1; j <= a.dirtycols; ++j) {
+    int& d = a.dirty[at(j)];
+    fill_rows(a, j, 1, d);
+    int& r = a.ready[at(j)];
+    r = std::max(r, d);
+    d = 0;
+  }
+  a.dirtycols = 0;
+}
