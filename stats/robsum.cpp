@@ -336,9 +336,12 @@ void rank_sort(float* x, int n) {
 
 }  // namespace
 
-void robsum(Mat<float> x, Mat<float> biwtable, int nyears, int ns, Vec<float> mean, Vec<float> spread,
-            Vec<float> efficiency, Vec<int> ssize, int option) {
+void robsum(Mat<float> x, Mat<int> yeartable, Mat<float> biwtable, int nyears, int ns, Vec<float> mean,
+            Vec<float> spread, Vec<float> efficiency, Vec<int> ssize, int option) {
   if (ns > ROBSUM_MAXNUM) too_many_series(ns);
+  // Only the rows of each series' own years can hold its values: most cells
+  // of a long data set lie outside them and are never read.
+  const int row0 = yeartable(ns + 1, 1) - 1;
   for (int first = 1; first <= nyears; first += YEARBLOCK) {
     const int nb = std::min(YEARBLOCK, nyears - first + 1);
     // collect the present values of each year of the block in column order
@@ -346,7 +349,9 @@ void robsum(Mat<float> x, Mat<float> biwtable, int nyears, int ns, Vec<float> me
     // than ns values precede it, so the store stays within the row)
     int count[YEARBLOCK] = {};
     for (int j = 1; j <= ns; ++j) {
-      for (int b = 0; b < nb; ++b) {
+      const int from = std::max(yeartable(j, 1) - row0, first) - first;
+      const int to = std::min(yeartable(j, 2) - row0, first + nb - 1) - first;
+      for (int b = from; b <= to; ++b) {
         const float v = x(first + b, j);
         yearvals[b][count[b]] = v;
         count[b] += v != MISSING_CELL;
