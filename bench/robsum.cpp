@@ -1,7 +1,8 @@
 // robsum over the largest matrix of a run: 2999 series x 6000 years, every
 // cell present, with the arithmetic mean and with the biweight; and the
-// biweight over 2999 series of 300 to 600 rings spread over the 6000 years,
-// the rest of the matrix missing.
+// biweight over 2999 series of 300 to 600 rings spread over the 6000 years
+// (the first starts in year 1, the last ends in year 6000), the rest of the
+// matrix missing.
 #include "stats/robsum.h"
 
 #include <benchmark/benchmark.h>
@@ -36,7 +37,7 @@ Data make(bool ragged) {
     int first = 1, last = YEARS;
     if (ragged) {
       const int len = 300 + static_cast<int>((next(s) >> 8) % 301);
-      first = 1 + static_cast<int>((next(s) >> 8) % (YEARS - len + 1));
+      first = j == 1 ? 1 : j == SERIES ? YEARS - len + 1 : 1 + static_cast<int>((next(s) >> 8) % (YEARS - len + 1));
       last = first + len - 1;
     }
     yt(j, 1) = first;
