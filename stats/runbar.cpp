@@ -537,14 +537,16 @@ void write_table(std::FILE* table, Mat<float> rbaryear, int ify, int nyr) {
   }
 }
 
-// The number of values present in each row 1..nyr over columns 1..NS.
-void count_present(Mat<float> x, int NS, int nyr) {
+// The number of values present in each row 1..nyr over columns 1..NS:
+// only the rows of a series' own years can hold its values.
+void count_present(Mat<float> x, Mat<int> yeartable, int NS, int nyr) {
   std::vector<int>& present = work().present;
   grow(present, nyr + 1);
   std::fill(present.begin(), present.begin() + nyr + 1, 0);
+  const int ify = yeartable(NS + 1, 1);
   for (int j = 1; j <= NS; ++j) {
-    const float* c = &x(1, j);
-    for (int i = 0; i < nyr; ++i) present[i + 1] += c[i] != -999.0f;
+    const int rf = std::max(1, yeartable(j, 1) - ify + 1), rl = std::min(nyr, yeartable(j, 2) - ify + 1);
+    for (int i = rf; i <= rl; ++i) present[i] += x(i, j) != -999.0f;
   }
 }
 
@@ -576,7 +578,7 @@ void runbar(Mat<float> x, Mat<float> rbarchron, Mat<int> yeartable, int NS, Mat<
   grow(w.centres, K);
   const Frame f{x, W, step, K, nyr};
   if (K > 0) window_sums(f, yeartable, NS);
-  count_present(x, NS, nyr);
+  count_present(x, yeartable, NS, nyr);
   long long cells = 0;
   for (int r = 1; r < W && r <= nyr; ++r) cells += w.present[r];
   for (int k = 0; k < K; ++k) {
