@@ -1,7 +1,9 @@
 #include "series/trrw.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "platform/console.h"
@@ -66,18 +68,30 @@ struct OutLines {
 };
 OutLines outlines;
 
+// "00" to "99", the digits of each pair of decimal places.
+constexpr auto DIGIT_PAIRS = [] {
+  std::array<char, 200> d{};
+  for (int k = 0; k < 100; ++k) {
+    d[2 * k] = static_cast<char>('0' + k / 10);
+    d[2 * k + 1] = static_cast<char>('0' + k % 10);
+  }
+  return d;
+}();
+
 // Appends v right-aligned in w columns (Iw), or w asterisks when it does not fit.
 void put_int(OutLines& out, long long v, int w) {
   char* field = out.text + out.len;
   out.len += static_cast<std::size_t>(w);
+  // the blanks first, in one store; the digits take the right-hand columns
+  std::memset(field, ' ', static_cast<std::size_t>(w));
   unsigned long long u = v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
   int i = w;
   // two digits a step, the last one or two after
   while (u >= 100 && i >= 2) {
     const auto pair = static_cast<unsigned>(u % 100);
     u /= 100;
-    field[--i] = static_cast<char>('0' + pair % 10);
-    field[--i] = static_cast<char>('0' + pair / 10);
+    i -= 2;
+    std::memcpy(field + i, &DIGIT_PAIRS[2 * pair], 2);
   }
   if (u >= 10 && i >= 2) {
     field[--i] = static_cast<char>('0' + u % 10);
@@ -92,7 +106,6 @@ void put_int(OutLines& out, long long v, int w) {
     return;
   }
   if (v < 0) field[--i] = '-';
-  while (i > 0) field[--i] = ' ';
 }
 
 // Appends s left-aligned in w columns (Aw), blank-padded or cut.
