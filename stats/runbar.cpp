@@ -336,6 +336,7 @@ inline __attribute__((always_inline)) void tile_body(const Frame& f, const Chunk
       last = t * f.step - 1;
       for (int q = (t - 1) * f.step; q < last; ++q)
         for (int a = 0; a < B; ++a) {
+          if (k > bi.khi[a]) continue;
           const double e = uini[q * BV + a / LANES][a % LANES], o = uouti[q * BV + a / LANES][a % LANES];
           for (int v = 0; v < BV; ++v) sxy[a][v] += e * uinj[q * BV + v] - o * uoutj[q * BV + v];
         }
@@ -352,6 +353,9 @@ inline __attribute__((always_inline)) void tile_body(const Frame& f, const Chunk
     v4d sum0{}, sum1{}, sq0{}, sq1{};
     v4l n0{}, n1{};
     for (int a = 0; a < B; ++a) {
+      // A series past its last window is never correlated again: its sums
+      // need not move on.
+      if (k > bi.khi[a]) continue;
       const double e = ei[a / LANES][a % LANES], o = oi2[a / LANES][a % LANES];
       const double si = spreadi[a / LANES][a % LANES];
       if (si == 0.0) {
