@@ -82,12 +82,12 @@ bool has_avx2() {
   return avx2;
 }
 
-// Sorts a longer x[0..n) eight values to a vector register: the vector is
-// padded with +inf to whole groups of eight, each group is sorted in its
-// register by a network of compare-exchanges, and sorted runs are merged
-// pairwise, eight values a step, between two work vectors. The merges pick
-// the run to read from by one compare per eight values; every other step
-// is a fixed sequence of vector minima, maxima and shuffles.
+// Sorts x[0..n) eight values to a vector register: the vector is padded
+// with +inf to whole groups of eight, each group is sorted in its register
+// by a network of compare-exchanges, and sorted runs are merged pairwise,
+// eight values a step, between two work vectors. The merges pick the run to
+// read from by one compare per eight values; every other step is a fixed
+// sequence of vector minima, maxima and shuffles.
 constexpr int LANES8 = 8;
 alignas(32) float mergework[2][ROBSUM_MAXNUM + LANES8];
 
@@ -426,7 +426,8 @@ bool one_ascending_order(Vec<float> x, int n) {
 // smaller than it, and the equal ones before it. The vector is padded with
 // +inf to whole vector registers (a pad is never smaller than a value, and
 // comes after every value), so each count is one run of branch-free
-// compares, which for a year's few dozen values beats any comparison sort.
+// compares, which (without AVX2) for a year's few dozen values beats any
+// comparison sort.
 constexpr int RANKSORT_MAX = 64;
 void rank_sort(float* x, int n) {
   float padded[RANKSORT_MAX], ranked[RANKSORT_MAX];
