@@ -136,7 +136,7 @@ void copy(Vec<float> from, Vec<float> to, int n) { std::copy(from.p, from.p + n,
 void chronology(Pass& p, Mat<float> matrix, Vec<float> mean, Vec<float> spread, int option) {
   PassState& st = p.st;
   for (int j = 1; j <= 4; ++j) fill(st.biwtable.col(j), st.NYR, MISSING);
-  robsum(matrix, st.biwtable, st.NYR, p.data.NS, mean, spread, st.efficiency, p.res.SSize, option);
+  robsum(matrix, p.data.yeartable, st.biwtable, st.NYR, p.data.NS, mean, spread, st.efficiency, p.res.SSize, option);
 }
 
 void eps_of(Pass& p, int rcol, Vec<float> eps) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -80,11 +81,47 @@ double to_double(const RealText& r, long long extra_exponent) {
 
 std::string fmt_i(long long v, int w) { return right(std::to_string(v), w); }
 
-std::string fmt_f(double v, int w, int d) {
-  if (!std::isfinite(v)) return stars(w);
+namespace {
+
+// v with d <= 3 decimals as printf's "%.*f" writes it, for |v| below 1e15:
+// v x 10^d needs at most 53 + 7 bits, so in extended precision it is exact,
+// and so are its whole part and fraction; rounding half to even, as printf
+// does, then gives the last digit, and the digits are placed without
+// printf's general machinery.
+static_assert(std::numeric_limits<long double>::digits >= 64, "v x 10^d must be exact in long double");
+std::string fixed_short(double v, int d) {
+  static constexpr long double SCALE[] = {1.0L, 10.0L, 100.0L, 1000.0L};
+  const long double scaled = std::fabs(static_cast<long double>(v)) * SCALE[d];
+  auto units = static_cast<unsigned long long>(scaled);
+  const long double fraction = scaled - static_cast<long double>(units);
+  if (fraction > 0.5L || (fraction == 0.5L && (units & 1) != 0)) ++units;
+  char buf[32];
+  char* p = buf + sizeof buf;
+  for (int k = 0; k < d; ++k) {
+    *--p = static_cast<char>('0' + units % 10);
+    units /= 10;
+  }
+  if (d > 0) *--p = '.';
+  do {
+    *--p = static_cast<char>('0' + units % 10);
+    units /= 10;
+  } while (units != 0);
+  if (std::signbit(v)) *--p = '-';
+  return std::string(p, buf + sizeof buf);
+}
+
+std::string fixed(double v, int d) {
+  if (d >= 0 && d <= 3 && std::fabs(v) < 1e15) return fixed_short(v, d);
   char buf[400];
   std::snprintf(buf, sizeof buf, "%.*f", d, v);
-  std::string s = buf;
+  return buf;
+}
+
+}  // namespace
+
+std::string fmt_f(double v, int w, int d) {
+  if (!std::isfinite(v)) return stars(w);
+  std::string s = fixed(v, d);
   if (static_cast<int>(s.size()) > w) {
     // Room is made by dropping the optional leading zero ("0.5" -> ".5").
     if (s.rfind("0.", 0) == 0)

@@ -1,7 +1,10 @@
 #include "series/trrw.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/console.h"
@@ -66,33 +69,59 @@ struct OutLines {
 };
 OutLines outlines;
 
+// "00" to "99", the digits of each pair of decimal places.
+constexpr auto DIGIT_PAIRS = [] {
+  std::array<char, 200> d{};
+  for (int k = 0; k < 100; ++k) {
+    d[2 * k] = static_cast<char>('0' + k / 10);
+    d[2 * k + 1] = static_cast<char>('0' + k % 10);
+  }
+  return d;
+}();
+
+// The digits of u right-aligned in field[0..i), two a step, as many as
+// fit; returns the columns left, and leaves in u what did not fit (0 when
+// every digit did).
+template <class U>
+int put_digits(char* field, int i, U& u) {
+  while (u >= 100 && i >= 2) {
+    const auto pair = static_cast<unsigned>(u % 100);
+    u /= 100;
+    i -= 2;
+    std::memcpy(field + i, &DIGIT_PAIRS[2 * pair], 2);
+  }
+  if (u >= 10 && i >= 2) {
+    i -= 2;
+    std::memcpy(field + i, &DIGIT_PAIRS[2 * static_cast<unsigned>(u)], 2);
+    u = 0;
+  } else if (u < 10 && i >= 1) {
+    field[--i] = static_cast<char>('0' + u);
+    u = 0;
+  }
+  return i;
+}
+
 // Appends v right-aligned in w columns (Iw), or w asterisks when it does not fit.
 void put_int(OutLines& out, long long v, int w) {
   char* field = out.text + out.len;
   out.len += static_cast<std::size_t>(w);
+  // the blanks first, in one store; the digits take the right-hand columns
+  std::memset(field, ' ', static_cast<std::size_t>(w));
   unsigned long long u = v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
   int i = w;
-  // two digits a step, the last one or two after
-  while (u >= 100 && i >= 2) {
-    const auto pair = static_cast<unsigned>(u % 100);
-    u /= 100;
-    field[--i] = static_cast<char>('0' + pair % 10);
-    field[--i] = static_cast<char>('0' + pair / 10);
-  }
-  if (u >= 10 && i >= 2) {
-    field[--i] = static_cast<char>('0' + u % 10);
-    u /= 10;
-  }
-  if (u < 10 && i >= 1) {
-    field[--i] = static_cast<char>('0' + u);
-    u = 0;
+  // a value of 32 bits is worked in 32 bits, where the steps are cheaper
+  if (u <= 0xFFFFFFFFULL) {
+    auto u32 = static_cast<std::uint32_t>(u);
+    i = put_digits(field, i, u32);
+    u = u32;
+  } else {
+    i = put_digits(field, i, u);
   }
   if (u != 0 || (v < 0 && i == 0)) {
     std::fill(field, field + w, '*');
     return;
   }
   if (v < 0) field[--i] = '-';
-  while (i > 0) field[--i] = ' ';
 }
 
 // Appends s left-aligned in w columns (Aw), blank-padded or cut.

@@ -76,6 +76,130 @@ int partition(Vec<float> x, int l, int r, int iq) {
   }
 }
 
+// Whether the processor runs the AVX2 forms of the kernels below.
+bool has_avx2() {
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  return avx2;
+}
+
+// Sorts x[0..n) eight values to a vector register: the vector is padded
+// with +inf to whole groups of eight, each group is sorted in its register
+// by a network of compare-exchanges, and sorted runs are merged pairwise,
+// eight values a step, between two work vectors. The merges pick the run to
+// read from by one compare per eight values; every other step is a fixed
+// sequence of vector minima, maxima and shuffles.
+constexpr int LANES8 = 8;
+alignas(32) float mergework[2][ROBSUM_MAXNUM + LANES8];
+
+// One layer of compare-exchanges in a register: lane i meets lane
+// partner[i] and keeps the larger value where `upper` is set.
+struct Layer {
+  int partner[LANES8], upper[LANES8];
+};
+// Batcher's odd-even merge sort of eight values: 19 compare-exchanges in six layers.
+constexpr Layer NETWORK8[] = {
+    {{1, 0, 3, 2, 5, 4, 7, 6}, {0, -1, 0, -1, 0, -1, 0, -1}},
+    {{2, 3, 0, 1, 6, 7, 4, 5}, {0, 0, -1, -1, 0, 0, -1, -1}},
+    {{0, 2, 1, 3, 4, 6, 5, 7}, {0, 0, -1, 0, 0, 0, -1, 0}},
+    {{4, 5, 6, 7, 0, 1, 2, 3}, {0, 0, 0, 0, -1, -1, -1, -1}},
+    {{0, 1, 4, 5, 2, 3, 6, 7}, {0, 0, 0, 0, -1, -1, 0, 0}},
+    {{0, 2, 1, 4, 3, 6, 5, 7}, {0, 0, -1, 0, -1, 0, -1, 0}},
+};
+
+__attribute__((target("avx2"))) inline __m256 exchange(__m256 v, __m256i partner, __m256 upper) {
+  const __m256 t = _mm256_permutevar8x32_ps(v, partner);
+  return _mm256_blendv_ps(_mm256_min_ps(v, t), _mm256_max_ps(v, t), upper);
+}
+
+__attribute__((target("avx2"))) inline __m256 sort8(__m256 v) {
+  for (const Layer& l : NETWORK8)
+    v = exchange(v, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(l.partner)),
+                 _mm256_castsi256_ps(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(l.upper))));
+  return v;
+}
+
+// A bitonic register in ascending order: half-cleaners at the distances
+// 4, 2 and 1, the lower lane of each pair keeping the smaller value.
+__attribute__((target("avx2"))) inline __m256 sort_bitonic8(__m256 v) {
+  __m256 t = _mm256_permute2f128_ps(v, v, 1);
+  v = _mm256_blend_ps(_mm256_min_ps(v, t), _mm256_max_ps(v, t), 0xF0);
+  t = _mm256_shuffle_ps(v, v, _MM_SHUFFLE(1, 0, 3, 2));
+  v = _mm256_blend_ps(_mm256_min_ps(v, t), _mm256_max_ps(v, t), 0xCC);
+  t = _mm256_shuffle_ps(v, v, _MM_SHUFFLE(2, 3, 0, 1));
+  return _mm256_blend_ps(_mm256_min_ps(v, t), _mm256_max_ps(v, t), 0xAA);
+}
+
+// Two ascending registers into the lower and the upper eight of their
+// sixteen values, each ascending: the second reversed against the first
+// leaves two bitonic halves.
+__attribute__((target("avx2"))) inline void merge16(__m256& lo, __m256& hi) {
+  const __m256 r = _mm256_permutevar8x32_ps(hi, _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0));
+  const __m256 a = _mm256_min_ps(lo, r), b = _mm256_max_ps(lo, r);
+  lo = sort_bitonic8(a);
+  hi = sort_bitonic8(b);
+}
+
+// The ascending runs a[0..na) and b[0..nb) (whole registers, at least one
+// each) into out: the register `top` keeps the eight largest values seen,
+// and the run whose next value is smaller supplies the next eight.
+__attribute__((target("avx2"))) void merge_runs(const float* a, int na, const float* b, int nb, float* out) {
+  const float *ae = a + na, *be = b + nb;
+  __m256 low = _mm256_loadu_ps(a), top = _mm256_loadu_ps(b);
+  a += LANES8;
+  b += LANES8;
+  for (;;) {
+    merge16(low, top);
+    _mm256_storeu_ps(out, low);
+    out += LANES8;
+    if (a == ae && b == be) break;
+    const bool froma = b == be || (a != ae && *a < *b);
+    low = _mm256_loadu_ps(froma ? a : b);
+    (froma ? a : b) += LANES8;
+  }
+  _mm256_storeu_ps(out, top);
+}
+
+int whole_registers(int n) { return (n + LANES8 - 1) & ~(LANES8 - 1); }
+
+__attribute__((target("avx2"))) void vector_sort(float* x, int n) {
+  const int m = whole_registers(n);
+  float *from = mergework[0], *to = mergework[1];
+  std::copy_n(x, n, from);
+  std::fill(from + n, from + m, std::numeric_limits<float>::infinity());
+  for (int i = 0; i < m; i += LANES8) _mm256_storeu_ps(from + i, sort8(_mm256_loadu_ps(from + i)));
+  for (int run = LANES8; run < m; run *= 2) {
+    for (int i = 0; i < m; i += 2 * run) {
+      if (i + run >= m)
+        std::copy(from + i, from + m, to + i);
+      else
+        merge_runs(from + i, run, from + i + run, std::min(run, m - i - run), to + i);
+    }
+    std::swap(from, to);
+  }
+  std::copy_n(from, n, x);
+}
+
+// Two ascending runs, laid out for merge_runs by the caller in runs[0] and
+// runs[1]: each is padded with +inf to whole registers (a pad comes after
+// every value, so the first na + nb values merged are the runs' values).
+alignas(32) float runs[2][ROBSUM_MAXNUM + LANES8];
+alignas(32) float merged[ROBSUM_MAXNUM + 2 * LANES8];
+
+// runs[0][0..na) and runs[1][0..nb) merged into out(1..na+nb).
+__attribute__((target("avx2"))) void merge_laid_out(int na, int nb, Vec<float> out) {
+  const int n = na + nb;
+  if (na == 0 || nb == 0) {
+    std::copy_n(runs[na == 0 ? 1 : 0], n, &out(1));
+    return;
+  }
+  const int ma = whole_registers(na), mb = whole_registers(nb);
+  std::fill(runs[0] + na, runs[0] + ma, std::numeric_limits<float>::infinity());
+  std::fill(runs[1] + nb, runs[1] + mb, std::numeric_limits<float>::infinity());
+  merge_runs(runs[0], ma, runs[1], mb, merged);
+  std::copy_n(merged, n, &out(1));
+}
+
+
 // Sorted absolute deviations of an ascending x(1..n) from its median M: the
 // deviations fall towards the median and rise after it, so merging the two
 // runs gives the same ascending vector a sort would (float subtraction from a
@@ -83,6 +207,22 @@ int partition(Vec<float> x, int l, int r, int iq) {
 void sorted_deviations(Vec<float> x, int n, float M, Vec<float> dev) {
   int lo = 1;
   while (lo <= n && x(lo) <= M) ++lo;
+  if (has_avx2()) {
+    // M - x is |x - M| for the values up to M (float subtraction rounds the
+    // same either way round); without a NaN both runs are ascending
+    bool nan = false;
+    for (int k = 0; k < lo - 1; ++k) {
+      const float d = M - x(lo - 1 - k);
+      runs[0][k] = d;
+      nan |= d != d;
+    }
+    for (int k = 0; k <= n - lo; ++k) {
+      const float d = x(lo + k) - M;
+      runs[1][k] = d;
+      nan |= d != d;
+    }
+    if (!nan) return merge_laid_out(lo - 1, n - lo + 1, dev);
+  }
   int left = lo - 1, right = lo;  // left walks down, right walks up
   for (int k = 1; k <= n; ++k) {
     // both ends read within 1..n and the side taken by index arithmetic,
@@ -160,8 +300,7 @@ struct BiweightPass {
 };
 template <bool LAST>
 BiweightPass biweight_pass(Vec<float> x, int n, double T, double cmad, float* weights) {
-  static const bool avx2 = __builtin_cpu_supports("avx2");
-  (avx2 ? biweight_terms_avx2<LAST> : biweight_terms_plain<LAST>)(&x(1), 0, n, T, cmad);
+  (has_avx2() ? biweight_terms_avx2<LAST> : biweight_terms_plain<LAST>)(&x(1), 0, n, T, cmad);
   double S1 = 0.0, S2 = 0.0, S3 = 0.0, S4 = 0.0;
   for (int j = 0; j < n; ++j) {
     if constexpr (LAST) {
@@ -221,6 +360,11 @@ void sort_weights(Vec<float> w, int n, Vec<float> out) {
     for (int i = 1; i <= n; ++i) out(i) = w(i);
     if (j < n) qcksrt(n, out);
     return;
+  }
+  if (has_avx2()) {
+    for (int i = 1; i <= k; ++i) runs[0][i - 1] = w(i);
+    for (int i = n; i > k; --i) runs[1][n - i] = w(i);
+    return merge_laid_out(k, n - k, out);
   }
   // the rising run from the front, the falling one from the back; up and
   // down stay within 1..n, and the run taken is chosen by index arithmetic,
@@ -282,9 +426,10 @@ bool one_ascending_order(Vec<float> x, int n) {
 // smaller than it, and the equal ones before it. The vector is padded with
 // +inf to whole vector registers (a pad is never smaller than a value, and
 // comes after every value), so each count is one run of branch-free
-// compares, which for a year's few dozen values beats any comparison sort.
+// compares, which (without AVX2) for a year's few dozen values beats any
+// comparison sort.
 constexpr int RANKSORT_MAX = 64;
-[[gnu::always_inline]] inline void rank_sort_kernel(float* x, int n) {
+void rank_sort(float* x, int n) {
   float padded[RANKSORT_MAX], ranked[RANKSORT_MAX];
   const int m = (n + 7) & ~7;
   std::copy_n(x, n, padded);
@@ -326,19 +471,15 @@ void radix_sort(float* x, int n) {
   }
 }
 
-void rank_sort_plain(float* x, int n) { rank_sort_kernel(x, n); }
-__attribute__((target("avx2"))) void rank_sort_avx2(float* x, int n) { rank_sort_kernel(x, n); }
-
-void rank_sort(float* x, int n) {
-  static const bool avx2 = __builtin_cpu_supports("avx2");
-  (avx2 ? rank_sort_avx2 : rank_sort_plain)(x, n);
-}
 
 }  // namespace
 
-void robsum(Mat<float> x, Mat<float> biwtable, int nyears, int ns, Vec<float> mean, Vec<float> spread,
-            Vec<float> efficiency, Vec<int> ssize, int option) {
+void robsum(Mat<float> x, Mat<int> yeartable, Mat<float> biwtable, int nyears, int ns, Vec<float> mean,
+            Vec<float> spread, Vec<float> efficiency, Vec<int> ssize, int option) {
   if (ns > ROBSUM_MAXNUM) too_many_series(ns);
+  // Only the rows of each series' own years can hold its values: most cells
+  // of a long data set lie outside them and are never read.
+  const int row0 = yeartable(ns + 1, 1) - 1;
   for (int first = 1; first <= nyears; first += YEARBLOCK) {
     const int nb = std::min(YEARBLOCK, nyears - first + 1);
     // collect the present values of each year of the block in column order
@@ -346,7 +487,9 @@ void robsum(Mat<float> x, Mat<float> biwtable, int nyears, int ns, Vec<float> me
     // than ns values precede it, so the store stays within the row)
     int count[YEARBLOCK] = {};
     for (int j = 1; j <= ns; ++j) {
-      for (int b = 0; b < nb; ++b) {
+      const int from = std::max(yeartable(j, 1) - row0, first) - first;
+      const int to = std::min(yeartable(j, 2) - row0, first + nb - 1) - first;
+      for (int b = from; b <= to; ++b) {
         const float v = x(first + b, j);
         yearvals[b][count[b]] = v;
         count[b] += v != MISSING_CELL;
@@ -486,13 +629,15 @@ void mfs(Vec<float> x, int n, float& median, float& uhinge, float& lhinge, float
 
 void qcksrt(int n, Vec<float> x) {
   if (n <= 1) return;
-  // Where the order is unique any sort gives the very same vector: a short
-  // one is placed by ranks, a middling one by introsort, a long one by the
-  // bits of its values. NaNs and zeros of
-  // both signs keep the pivot sequence below, which fixes where each of
-  // them ends up.
+  // Where the order is unique any sort gives the very same vector: with
+  // AVX2 it is sorted in vector registers; else a short one is placed by
+  // ranks, a middling one by introsort, a long one by the bits of its
+  // values. NaNs and zeros of both signs keep the pivot sequence below,
+  // which fixes where each of them ends up.
   if (one_ascending_order(x, n)) {
-    if (n <= RANKSORT_MAX)
+    if (has_avx2())
+      vector_sort(&x(1), n);
+    else if (n <= RANKSORT_MAX)
       rank_sort(&x(1), n);
     else if (n < RADIXSORT_MIN)
       std::sort(&x(1), &x(n) + 1);

@@ -19,14 +19,17 @@ inline constexpr int ROBSUM_MAXNUM = 6000;
 // Mean chronology of x (rows = years from the data set's first year,
 // columns = series): for each year i = 1..nyears the values of row i over
 // columns 1..ns that are not -999.0 go to biwgt with `option` (1 arithmetic,
-// 2 biweight, -k an order statistic). mean(i), spread(i) and efficiency(i)
-// are biwgt's results, ssize(i) the number of present values. biwtable
-// (>= nyears rows, 4 columns): for six or more values the minimum, lower
-// hinge, median and upper hinge of the biweight weights; else 1.0 in all four.
-// More than ROBSUM_MAXNUM series, or a year without any present value
-// (through biwgt), ends the run with its message.
-void robsum(Mat<float> x, Mat<float> biwtable, int nyears, int ns, Vec<float> mean, Vec<float> spread,
-            Vec<float> efficiency, Vec<int> ssize, int option);
+// 2 biweight, -k an order statistic). Series j holds values only in the
+// rows of its years, yeartable(j, 1) to yeartable(j, 2), row 1 being the
+// year yeartable(ns + 1, 1): the cells outside them are not read.
+// mean(i), spread(i) and efficiency(i) are biwgt's results, ssize(i) the
+// number of present values. biwtable (>= nyears rows, 4 columns): for six
+// or more values the minimum, lower hinge, median and upper hinge of the
+// biweight weights; else 1.0 in all four. More than ROBSUM_MAXNUM series,
+// or a year without any present value (through biwgt), ends the run with
+// its message.
+void robsum(Mat<float> x, Mat<int> yeartable, Mat<float> biwtable, int nyears, int ns, Vec<float> mean,
+            Vec<float> spread, Vec<float> efficiency, Vec<int> ssize, int option);
 
 // The mean of x(1..n). option 1: the arithmetic mean, spread = standard
 // deviation, efficiency 1. option -k: the order statistic of level k (1 the

@@ -351,6 +351,7 @@ inline __attribute__((always_inline)) void tile_body(const Frame& f, const Chunk
       last = t * f.step - 1;
       for (int q = (t - 1) * f.step; q < last; ++q)
         for (int a = 0; a < B; ++a) {
+          if (k > bi.khi[a]) continue;
           const double e = uini[q * BV + a / LANES][a % LANES], o = uouti[q * BV + a / LANES][a % LANES];
           for (int v = 0; v < BV; ++v) sxy[a][v] += e * uinj[q * BV + v] - o * uoutj[q * BV + v];
         }
@@ -367,6 +368,9 @@ inline __attribute__((always_inline)) void tile_body(const Frame& f, const Chunk
     v4d sum0{}, sum1{}, sq0{}, sq1{};
     v4l n0{}, n1{};
     for (int a = 0; a < B; ++a) {
+      // A series past its last window is never correlated again: its sums
+      // need not move on.
+      if (k > bi.khi[a]) continue;
       const double e = ei[a / LANES][a % LANES], o = oi2[a / LANES][a % LANES];
       const double si = spreadi[a / LANES][a % LANES];
       if (si == 0.0) {
@@ -552,14 +556,16 @@ void write_table(std::FILE* table, Mat<float> rbaryear, int ify, int nyr) {
   }
 }
 
-// The number of values present in each row 1..nyr over columns 1..NS.
-void count_present(Mat<float> x, int NS, int nyr) {
+// The number of values present in each row 1..nyr over columns 1..NS:
+// only the rows of a series' own years can hold its values.
+void count_present(Mat<float> x, Mat<int> yeartable, int NS, int nyr) {
   std::vector<int>& present = work().present;
   grow(present, nyr + 1);
   std::fill(present.begin(), present.begin() + nyr + 1, 0);
+  const int ify = yeartable(NS + 1, 1);
   for (int j = 1; j <= NS; ++j) {
-    const float* c = &x(1, j);
-    for (int i = 0; i < nyr; ++i) present[i + 1] += c[i] != -999.0f;
+    const int rf = std::max(1, yeartable(j, 1) - ify + 1), rl = std::min(nyr, yeartable(j, 2) - ify + 1);
+    for (int i = rf; i <= rl; ++i) present[i] += x(i, j) != -999.0f;
   }
 }
 
@@ -591,7 +597,7 @@ void runbar(Mat<float> x, Mat<float> rbarchron, Mat<int> yeartable, int NS, Mat<
   grow(w.centres, K);
   const Frame f{x, W, step, K, nyr};
   if (K > 0) window_sums(f, yeartable, NS);
-  count_present(x, NS, nyr);
+  count_present(x, yeartable, NS, nyr);
   long long cells = 0;
   for (int r = 1; r < W && r <= nyr; ++r) cells += w.present[r];
   for (int k = 0; k < K; ++k) {

@@ -34,6 +34,8 @@ void rrbar(Mat<float> x, Vec<float> list, Mat<int> yeartable, int NS, int ys, in
 // Running RBAR of the index matrix x (calendar rows, missing -999.0) over
 // windows of `window` years moving by window - overlap years, from the
 // data set's first year (yeartable row NS + 1: first year, last year).
+// Series i is read only in the rows of its years, yeartable(i, 1) to
+// yeartable(i, 2).
 //   window, overlap: an even window is raised by 1 and the overlap becomes
 //     the old window; both are written back.
 //   rbarchron: column 1 the chronology (in); column 2 out: adjusted with

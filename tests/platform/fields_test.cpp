@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -42,6 +46,35 @@ TEST(FieldsTest, WritesFortranFields) {
       {"A3 cuts", fmt_a("abcdef", 3), "abc"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.got, c.want) << c.name;
+}
+
+TEST(FieldsTest, FixedFieldsRoundAsPrintfDoes) {
+  // The exact value decides: a tie of the binary value goes to the even
+  // digit (0.125, 0.375), 2.675 lies below its tie, a negative value that
+  // rounds to zero keeps its sign.
+  const OutCase ties[] = {
+      {"0.125 to 2", fmt_f(0.125, 6, 2), "  0.12"},
+      {"0.375 to 2", fmt_f(0.375, 6, 2), "  0.38"},
+      {"2.675 to 2", fmt_f(2.675, 6, 2), "  2.67"},
+      {"2.5 to 0", fmt_f(2.5, 3, 0), "  2"},
+      {"-0.0625 to 3", fmt_f(-0.0625, 7, 3), " -0.062"},
+      {"-0.00001 to 3", fmt_f(-0.00001, 7, 3), " -0.000"},
+  };
+  for (const auto& c : ties) EXPECT_EQ(c.got, c.want) << c.name;
+  // Over many values of every size, printf's own digits.
+  std::uint64_t r = 88172645463325252ULL;
+  for (int i = 0; i < 200000; ++i) {
+    r ^= r << 13;
+    r ^= r >> 7;
+    r ^= r << 17;
+    const int d = i % 4;
+    double v = i % 2 ? std::ldexp(static_cast<double>(r >> 11), -53) * std::pow(10.0, static_cast<int>(r % 17) - 4)
+                     : std::ldexp(static_cast<double>(r % 100000), -static_cast<int>(r % 12));
+    if (r >> 63) v = -v;
+    char want[400];
+    std::snprintf(want, sizeof want, "%.*f", d, v);
+    ASSERT_EQ(fmt_f(v, 40, d), std::string(40 - std::strlen(want), ' ') + want) << v << " " << d;
+  }
 }
 
 struct IntIn {

@@ -160,7 +160,10 @@ TEST(RobsumTest, YearByYearMeansSkipOnlyTheMissingMarker) {
   std::vector<float> table(12, -1.0f), mean(3), spread(3), eff(3);
   std::vector<int> count(3);
   Mat<float> x{cells.data(), 3, 7};
-  robsum(x, Mat<float>{table.data(), 3, 4}, 3, 7, view(mean), view(spread), view(eff), view(count), 2);
+  std::vector<int> years(8 * 3);
+  Mat<int> yeartable{years.data(), 8, 3};
+  for (int j = 1; j <= 8; ++j) yeartable(j, 1) = 1, yeartable(j, 2) = 3;
+  robsum(x, yeartable, Mat<float>{table.data(), 3, 4}, 3, 7, view(mean), view(spread), view(eff), view(count), 2);
   EXPECT_EQ(cells, kept);  // the caller's matrix is not reordered
   EXPECT_EQ(count, (std::vector<int>{1, 4, 7}));
   EXPECT_FLOAT_EQ(mean[0], 5.0f);
@@ -250,8 +253,10 @@ void one_year(std::vector<float> x, int ns) {
   console_to_stderr();
   std::vector<float> table(4), one(1);
   std::vector<int> n(1);
+  std::vector<int> years(static_cast<std::size_t>(ns + 1) * 3, 1);
   Mat<float> m{x.empty() ? nullptr : x.data(), 1, ns};
-  robsum(m, Mat<float>{table.data(), 1, 4}, 1, ns, view(one), view(one), view(one), view(n), 2);
+  robsum(m, Mat<int>{years.data(), ns + 1, 3}, Mat<float>{table.data(), 1, 4}, 1, ns, view(one), view(one),
+         view(one), view(n), 2);
 }
 
 TEST(RobsumDeathTest, TooManySeriesEndsTheRun) {
