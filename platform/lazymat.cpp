@@ -1,19 +1,25 @@
 #include "platform/lazymat.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
+
+#include "platform/console.h"
+#include "platform/files.h"
 
 namespace {
 
+// The storage is followed by one page that may not be touched: a run past
+// the end of one matrix faults at once instead of landing in the next one
+// mapped beside it (the memory checkers do not watch mapped storage).
 void* untouched_bytes(std::size_t bytes) {
-  void* p = mmap(nullptr, std::max<std::size_t>(bytes, 1), PROT_READ | PROT_WRITE,
-                 MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-  if (p == MAP_FAILED) {
-    std::fputs(" Cannot map the program's storage\n", stderr);
-    std::exit(1);
+  const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  const std::size_t used = (std::max<std::size_t>(bytes, 1) + page - 1) / page * page;
+  void* p = mmap(nullptr, used + page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (p == MAP_FAILED || mprotect(static_cast<char*>(p) + used, page, PROT_NONE) != 0) {
+    say(" Cannot map the program's storage");
+    end_run(1);
   }
   return p;
 }

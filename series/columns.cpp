@@ -1,5 +1,6 @@
 #include "series/columns.h"
 
+#include <algorithm>
 #include <span>
 
 #include "platform/console.h"
@@ -127,16 +128,18 @@ const char* const BAD_VALUE = " Error reading y values check sentinel if *******
 
 enum RowRead { ROW_END, ROW_OK, ROW_SHORT };
 
-// The cells of the next line that holds any. A row of the table is one line:
-// a line with fewer cells than the table's columns is refused, since taking
-// the rest from the next line would move every later value to another year.
+// The cells of the next line that holds any; a line of empty cells only
+// (",,," as spreadsheets end a sheet) is passed over as a blank line is. A
+// row of the table is one line: a line with fewer cells than the table's
+// columns is refused, since taking the rest from the next line would move
+// every later value to another year.
 RowRead read_row(std::FILE* unit, std::size_t C, std::vector<std::string>& items) {
   static std::string line;
   do {
     if (!read_line(unit, line)) return ROW_END;
     items.clear();
     split_items(line, items, true);
-  } while (items.empty());
+  } while (std::all_of(items.begin(), items.end(), [](const std::string& item) { return item.empty(); }));
   if (items.size() < C) return ROW_SHORT;
   items.resize(C);
   return ROW_OK;

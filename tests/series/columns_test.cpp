@@ -119,8 +119,9 @@ TEST(Rdmcol, CountsAndSentinelsAreAskedAgain) {
 
 TEST(Rdmcol, EmptyCellsAreSentinelCells) {
   // Between two commas (blanks or not), and after a comma ending the line:
-  // passed over whatever the sentinel, as "NA" is.
-  Reader r("Y,A,B,C\n1900,1.0,,2.0\n1901,1.5,3.0,\n1902, ,4.0,NA\n1903,,, 2.5\n", "4\nNA\n");
+  // passed over whatever the sentinel, as "NA" is. Lines of empty cells only,
+  // as spreadsheets write at the end of a sheet, are blank lines.
+  Reader r("Y,A,B,C\n1900,1.0,,2.0\n1901,1.5,3.0,\n1902, ,4.0,NA\n1903,,, 2.5\n,,,\n , ,,\n", "4\nNA\n");
   ASSERT_TRUE(rdmcol(r.s, r.unit));
   ASSERT_EQ(r.s.NS, 3);
   r.expect_series(1, "A       ", 1900, {1.0f, 1.5f});
