@@ -1,6 +1,7 @@
 #include "driver/batch.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "driver/chronfiles.h"
 #include "driver/options.h"
@@ -186,11 +187,20 @@ void standardize(Storage& storage, RunState& run) {
   chronfiles(storage, run);
 }
 
+// The output log's name as a path of the file system, so that names of one
+// file ("site" and "./site", a folder through a link) compare equal.
+std::string log_path(const std::string& logname) {
+  std::error_code error;
+  std::filesystem::path path = std::filesystem::absolute(logname, error);
+  if (!error) path = std::filesystem::weakly_canonical(path, error);
+  return error ? logname : path.string();
+}
+
 // A list line whose stem an earlier list line of this run took up would
 // write over that data set's files: it is skipped before any of its files
 // is opened. Stems that differ only in blanks share the output log.
 bool stem_taken(RunState& run) {
-  const std::string logname = log_name(run.stem, run.version);
+  const std::string logname = log_path(log_name(run.stem, run.version));
   if (std::find(run.usedlogs.begin(), run.usedlogs.end(), logname) == run.usedlogs.end()) {
     run.usedlogs.push_back(logname);
     return false;

@@ -164,7 +164,7 @@ TEST(BatchTest, QuestionsAfterADataSet) {
 TEST(BatchTest, ListLineWithAStemAlreadyUsedIsSkipped) {
   TempDir dir;
   dir.copy_data("wa082.rwl");
-  dir.write("list.lst", "wa082.rwl\nwa082.dat\nwa 082.rwl\n");
+  dir.write("list.lst", "wa082.rwl\nwa082.dat\nwa 082.rwl\n./wa082.rwl\n");
   // The pause and the input-format menu of wa082.rwl, which is refused for
   // its gap; then the end of the list.
   ProgramRun run = run_orvalo(dir, "list.lst\n\n\n\n");
@@ -173,7 +173,7 @@ TEST(BatchTest, ListLineWithAStemAlreadyUsedIsSkipped) {
     return "\n Output stem already used in this run, data file skipped: " + pad(name, 50) + "\n";
   };
   EXPECT_TRUE(has(run.output, " Run the data set through KALDER to fill the gaps and save the data.\n" +
-                                  skipped("wa082.dat") + skipped("wa 082.rwl") +
+                                  skipped("wa082.dat") + skipped("wa 082.rwl") + skipped("./wa082.rwl") +
                                   "\n Normal termination of program Orvalo_OrvaloBatch    \n"))
       << run.output;
   EXPECT_EQ(count_of(run.output, " being processed: "), 1);
