@@ -36,7 +36,12 @@ std::FILE* open_read(const std::string& name) {
   struct stat st {};
   // A folder opens for reading on Linux but holds no lines: treat it as no file.
   if (stat(name.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return nullptr;
-  return registered(std::fopen(name.c_str(), "r"));
+  std::FILE* f = std::fopen(name.c_str(), "r");
+  // A first seek tells the C library where the file stands, so that asking
+  // for the position afterwards (line_mark, once a line) needs no system
+  // call. A file that cannot seek (a pipe) fails it here and reads as before.
+  if (f) std::fseek(f, 0, SEEK_SET);
+  return registered(f);
 }
 
 void close_file(std::FILE*& f) {
@@ -73,28 +78,46 @@ namespace {
 // else is read as it stands.
 bool byte_order_mark(std::FILE* f) {
   if (std::ftell(f) != 1) return false;
-  if (std::getc(f) == 0xBB && std::getc(f) == 0xBF) return true;
+  if (getc_unlocked(f) == 0xBB && getc_unlocked(f) == 0xBF) return true;
   line_back(f, 1);
   return false;
 }
 
+// Joins the characters gathered so far to the line, as many as it keeps.
+void keep(std::string& line, const char* block, std::size_t& len, std::size_t limit) {
+  line.append(block, std::min(len, limit - line.size()));
+  len = 0;
+}
+
 }  // namespace
 
+// Files are read from one thread only, so the characters are taken without
+// the stream's lock, and gathered in a block before they join the line:
+// taking each through the locked call, and appending each, cost far more
+// than the reading itself.
 bool read_line(std::FILE* f, std::string& line, std::size_t limit) {
   line.clear();
   bool any = false;  // a character of the line, kept or not
+  char block[256];
+  std::size_t len = 0;
   int c;
-  while ((c = std::getc(f)) != EOF) {
-    if (c == '\n') return true;
-    if (c == '\r') {
-      int next = std::getc(f);
-      if (next != '\n' && next != EOF) std::ungetc(next, f);
-      return true;
+  while ((c = getc_unlocked(f)) != EOF) {
+    if (c <= '\r' || c == 0xEF) [[unlikely]] {
+      if (c == '\n' || c == '\r') {
+        if (c == '\r') {
+          int next = getc_unlocked(f);
+          if (next != '\n' && next != EOF) std::ungetc(next, f);
+        }
+        keep(line, block, len, limit);
+        return true;
+      }
+      if (c == 0xEF && !any && byte_order_mark(f)) continue;
     }
-    if (c == 0xEF && !any && byte_order_mark(f)) continue;
     any = true;
-    if (line.size() < limit) line += static_cast<char>(c);
+    block[len++] = static_cast<char>(c);
+    if (len == sizeof block) keep(line, block, len, limit);
   }
+  keep(line, block, len, limit);
   if (std::ferror(f)) io_failure("reading a file failed");
   return any;
 }
