@@ -168,21 +168,24 @@ std::string fmt_a(std::string_view s, int w) {
   return out;
 }
 
+// The leading blanks and the sign are taken before the digits, so that the
+// loop over the digits tests only for blanks: fields are read by the
+// hundred thousand when a data set is loaded.
 bool read_int_field(std::string_view field, long long& v) {
+  const char* p = field.data();
+  const char* const end = p + field.size();
+  while (p != end && *p == ' ') ++p;
+  const bool negative = p != end && *p == '-';
+  const bool seen_sign = p != end && (*p == '+' || *p == '-');
+  if (seen_sign) ++p;
   long long value = 0;
-  bool negative = false, seen_sign = false, seen_digit = false;
-  for (char c : field) {
-    if (c == ' ') continue;
-    if ((c == '+' || c == '-') && !seen_sign && !seen_digit) {
-      negative = c == '-';
-      seen_sign = true;
-    } else if (c >= '0' && c <= '9') {
-      if (value > 99999999999999LL) return false;
-      value = value * 10 + (c - '0');
-      seen_digit = true;
-    } else {
-      return false;
-    }
+  bool seen_digit = false;
+  for (; p != end; ++p) {
+    if (*p == ' ') continue;
+    const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
+    if (digit > 9 || value > 99999999999999LL) return false;
+    value = value * 10 + digit;
+    seen_digit = true;
   }
   // A sign without digits is no integer (a real field reads it as 0).
   if (seen_sign && !seen_digit) return false;

@@ -188,7 +188,8 @@ bool parse_ring_fields(const std::string& line, int idlen, DecadeLine& d) {
   if (!int_columns(line, idlen + 1, 12, d.year)) return false;
   for (int k = 0; k < 10; ++k) {
     if (!int_columns(line, 13 + 6 * k, 18 + 6 * k, d.value[k])) return false;
-    d.filled[k] = !blank_columns(line, 13 + 6 * k, 18 + 6 * k);
+    // a field that reads other than 0 has a digit: only a 0 may be blanks
+    d.filled[k] = d.value[k] != 0 || !blank_columns(line, 13 + 6 * k, 18 + 6 * k);
   }
   return true;
 }
