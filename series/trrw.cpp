@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -82,8 +83,7 @@ constexpr auto DIGIT_PAIRS = [] {
 // The digits of u right-aligned in field[0..i), two a step, as many as
 // fit; returns the columns left, and leaves in u what did not fit (0 when
 // every digit did).
-template <class U>
-int put_digits(char* field, int i, U& u) {
+int put_digits(char* field, int i, unsigned long long& u) {
   while (u >= 100 && i >= 2) {
     const auto pair = static_cast<unsigned>(u % 100);
     u /= 100;
@@ -101,22 +101,49 @@ int put_digits(char* field, int i, U& u) {
   return i;
 }
 
+// A field of at most 8 columns is built as one 64-bit word whose bytes lie
+// in memory in the order of the columns.
+static_assert(std::endian::native == std::endian::little, "the columns of a field are the bytes of a word");
+
+std::uint64_t digit_pair(std::uint32_t k) {
+  std::uint16_t pair;
+  std::memcpy(&pair, &DIGIT_PAIRS[2 * k], 2);
+  return pair;
+}
+
+// The 8 columns that end with the `digits` digits of u < 10^6, blanks
+// before them and a minus before those when negative: no step depends on
+// the digits.
+std::uint64_t short_field(std::uint32_t u, int digits, bool negative) {
+  std::uint64_t word = digit_pair(u / 10000) << 16 | digit_pair(u / 100 % 100) << 32 | digit_pair(u % 100) << 48;
+  const std::uint64_t lead = ~std::uint64_t{0} >> (8 * digits);  // the columns before the digits
+  word = (word & ~lead) | (0x2020202020202020ULL & lead);
+  if (negative) {
+    const int minus = 8 * (7 - digits);
+    word = (word & ~(std::uint64_t{0xFF} << minus)) | (std::uint64_t{'-'} << minus);
+  }
+  return word;
+}
+
 // Appends v right-aligned in w columns (Iw), or w asterisks when it does not fit.
 void put_int(OutLines& out, long long v, int w) {
   char* field = out.text + out.len;
   out.len += static_cast<std::size_t>(w);
+  if (v > -1000000 && v < 1000000 && w <= 8) {
+    const auto u = static_cast<std::uint32_t>(v < 0 ? -v : v);
+    const int digits = 1 + (u >= 10) + (u >= 100) + (u >= 1000) + (u >= 10000) + (u >= 100000);
+    if (digits + (v < 0) <= w) {
+      // the last w columns of the word; the bytes stored past the field
+      // are written over by what follows it on the line
+      const std::uint64_t word = short_field(u, digits, v < 0) >> (8 * (8 - w));
+      std::memcpy(field, &word, sizeof word);
+      return;
+    }
+  }
   // the blanks first, in one store; the digits take the right-hand columns
   std::memset(field, ' ', static_cast<std::size_t>(w));
   unsigned long long u = v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
-  int i = w;
-  // a value of 32 bits is worked in 32 bits, where the steps are cheaper
-  if (u <= 0xFFFFFFFFULL) {
-    auto u32 = static_cast<std::uint32_t>(u);
-    i = put_digits(field, i, u32);
-    u = u32;
-  } else {
-    i = put_digits(field, i, u);
-  }
+  int i = put_digits(field, w, u);
   if (u != 0 || (v < 0 && i == 0)) {
     std::fill(field, field + w, '*');
     return;
@@ -339,17 +366,15 @@ void write_ring_series(TrrwArgs& a) {
   OutLines& out = outlines;
   for (;;) {
     put_id_and_year(out, a.id, year, 8);
-    int written = 0;
-    bool ended = false;
-    while (written < fields && !ended) {
-      long long v = -9999;
-      if (k < a.n) {
-        v = thousandths(a.values(++k));
-        if (v == 999) v = 1000;
-      } else {
-        ended = true;
-      }
-      put_int(out, v, 6);
+    // the values the line holds, then the end marker when there is room
+    int written = std::min(fields, a.n - k);
+    for (int q = 0; q < written; ++q) {
+      const long long v = thousandths(a.values(++k));
+      put_int(out, v == 999 ? 1000 : v, 6);
+    }
+    const bool ended = written < fields;
+    if (ended) {
+      put_int(out, -9999, 6);
       ++written;
     }
     if (written == 10) put_tag(out, a.tag);

@@ -105,6 +105,7 @@ TEST(Trrw, WritesRingWidthLines) {
        1905,
        {"TST01A  1905 -9999    63   -63 -9999"}},
       {"too wide a value or year is asterisks", {1000.0f}, 10001, {"TST01A  ********** -9999"}},
+      {"the widest value that fits", {999.999f, 1000.0f}, 1900, {"TST01A  1900999999****** -9999"}},
       {"a negative value fills its field with the sign, one more digit is asterisks",
        {-99.999f, -100.0f, 0.0f},
        1900,
