@@ -6,25 +6,44 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "platform/console.h"
 
 namespace {
 
+// A file open now, with the buffer the C library uses for it.
+struct OpenFile {
+  std::FILE* f;
+  std::unique_ptr<char[]> buffer;
+};
+
 // The files open now, closed by end_run. Reserved once; a run keeps only a
 // handful open at a time.
-std::vector<std::FILE*>& open_files() {
-  static std::vector<std::FILE*> files = [] {
-    std::vector<std::FILE*> v;
+std::vector<OpenFile>& open_files() {
+  static std::vector<OpenFile> files = [] {
+    std::vector<OpenFile> v;
     v.reserve(64);
     return v;
   }();
   return files;
 }
 
+// The series files run to tens of megabytes: a buffer far larger than the
+// library's own page-sized one hands them to the system in a few large
+// writes (and reads a data file in a few large reads). Only files on disk
+// get it; a terminal or a pipe keeps the library's own buffering.
+constexpr std::size_t FILE_BUFFER = 64 * 1024;
+
 std::FILE* registered(std::FILE* f) {
-  if (f) open_files().push_back(f);
+  if (!f) return f;
+  OpenFile& o = open_files().emplace_back(OpenFile{f, nullptr});
+  struct stat st {};
+  if (fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode)) {
+    o.buffer.reset(new char[FILE_BUFFER]);
+    std::setvbuf(f, o.buffer.get(), _IOFBF, FILE_BUFFER);
+  }
   return f;
 }
 
@@ -36,19 +55,21 @@ std::FILE* open_read(const std::string& name) {
   struct stat st {};
   // A folder opens for reading on Linux but holds no lines: treat it as no file.
   if (stat(name.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return nullptr;
-  std::FILE* f = std::fopen(name.c_str(), "r");
+  std::FILE* f = registered(std::fopen(name.c_str(), "r"));
   // A first seek tells the C library where the file stands, so that asking
   // for the position afterwards (line_mark, once a line) needs no system
   // call. A file that cannot seek (a pipe) fails it here and reads as before.
   if (f) std::fseek(f, 0, SEEK_SET);
-  return registered(f);
+  return f;
 }
 
 void close_file(std::FILE*& f) {
   if (!f) return;
   auto& files = open_files();
-  files.erase(std::remove(files.begin(), files.end(), f), files.end());
+  const auto open = std::find_if(files.begin(), files.end(), [f](const OpenFile& o) { return o.f == f; });
   bool failed = std::fclose(f) != 0;
+  // the buffer goes with the entry, after the file that used it is closed
+  if (open != files.end()) files.erase(open);
   f = nullptr;
   if (failed) io_failure("closing a file failed");
 }
@@ -131,13 +152,13 @@ void line_back(std::FILE* f, long mark) {
 
 void flush_all() {
   console_flush();
-  for (std::FILE* f : open_files()) std::fflush(f);
+  for (const OpenFile& o : open_files()) std::fflush(o.f);
 }
 
 void end_run(int status) {
   flush_all();
   auto& files = open_files();
-  for (std::FILE* f : files) std::fclose(f);
+  for (const OpenFile& o : files) std::fclose(o.f);
   files.clear();
   std::exit(status);
 }
