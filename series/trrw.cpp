@@ -101,48 +101,49 @@ int put_digits(char* field, int i, unsigned long long& u) {
   return i;
 }
 
-// A field of at most 8 columns is built as one 64-bit word whose bytes lie
-// in memory in the order of the columns.
+// A field of 4 to 8 columns is built as one 64-bit word whose bytes lie in
+// memory in the order of the columns.
 static_assert(std::endian::native == std::endian::little, "the columns of a field are the bytes of a word");
 
-std::uint64_t digit_pair(std::uint32_t k) {
-  std::uint16_t pair;
-  std::memcpy(&pair, &DIGIT_PAIRS[2 * k], 2);
-  return pair;
-}
-
-// The 8 columns that end with the `digits` digits of u < 10^6, blanks
-// before them and a minus before those when negative: no step depends on
-// the digits.
-std::uint64_t short_field(std::uint32_t u, int digits, bool negative) {
-  std::uint64_t word = digit_pair(u / 10000) << 16 | digit_pair(u / 100 % 100) << 32 | digit_pair(u % 100) << 48;
-  const std::uint64_t lead = ~std::uint64_t{0} >> (8 * digits);  // the columns before the digits
-  word = (word & ~lead) | (0x2020202020202020ULL & lead);
-  if (negative) {
-    const int minus = 8 * (7 - digits);
-    word = (word & ~(std::uint64_t{0xFF} << minus)) | (std::uint64_t{'-'} << minus);
+// "   0" to "9999": each number below 10^4 right-aligned in 4 columns, the
+// first column in the lowest byte. Nearly every value the series files
+// hold (thousandths of a millimetre, indices x 1000) is one of these, and
+// a look-up takes no step that depends on the digits.
+constexpr auto FOUR_COLUMNS = [] {
+  std::array<std::uint32_t, 10000> t{};
+  for (unsigned k = 0; k < t.size(); ++k) {
+    std::uint32_t word = 0x20202020u;
+    unsigned x = k;
+    int column = 3;
+    do {
+      word = (word & ~(0xFFu << 8 * column)) | ((0x30u + x % 10) << 8 * column);
+      x /= 10;
+      --column;
+    } while (x != 0);
+    t[k] = word;
   }
-  return word;
-}
+  return t;
+}();
+
+constexpr unsigned long long POWERS_OF_TEN[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
 
 // Appends v right-aligned in w columns (Iw), or w asterisks when it does not fit.
 void put_int(OutLines& out, long long v, int w) {
   char* field = out.text + out.len;
   out.len += static_cast<std::size_t>(w);
-  if (v > -1000000 && v < 1000000 && w <= 8) {
-    const auto u = static_cast<std::uint32_t>(v < 0 ? -v : v);
-    const int digits = 1 + (u >= 10) + (u >= 100) + (u >= 1000) + (u >= 10000) + (u >= 100000);
-    if (digits + (v < 0) <= w) {
-      // the last w columns of the word; the bytes stored past the field
-      // are written over by what follows it on the line
-      const std::uint64_t word = short_field(u, digits, v < 0) >> (8 * (8 - w));
-      std::memcpy(field, &word, sizeof word);
-      return;
-    }
+  unsigned long long u = v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+  if (u < 10000 && w >= 4 && w <= 8 && u < POWERS_OF_TEN[v < 0 ? w - 1 : w]) {
+    // blanks, the four columns of u at the right, and a minus in the blank
+    // before the first digit (digits have bit 0x10, blanks do not)
+    const int at = 8 * (w - 4);
+    std::uint64_t word = (0x2020202020202020ULL & ~(0xFFFFFFFFULL << at)) | (std::uint64_t{FOUR_COLUMNS[u]} << at);
+    if (v < 0) word |= std::uint64_t{'-' ^ ' '} << ((std::countr_zero(word & 0x1010101010101010ULL) & ~7) - 8);
+    // the bytes stored past the field are written over by what follows it
+    std::memcpy(field, &word, sizeof word);
+    return;
   }
   // the blanks first, in one store; the digits take the right-hand columns
   std::memset(field, ' ', static_cast<std::size_t>(w));
-  unsigned long long u = v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
   int i = put_digits(field, w, u);
   if (u != 0 || (v < 0 && i == 0)) {
     std::fill(field, field + w, '*');
