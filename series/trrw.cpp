@@ -47,17 +47,16 @@ int decade_position(int year) {
 }
 
 // A value in thousandths, rounded half away from zero; values too large for
-// any field keep a size that the field writes as asterisks. Below 1e15 the
-// whole part and the fraction of the product are exact in double precision.
+// any field (and those not finite) keep a size that the field writes as
+// asterisks. The product has the 24 bits of a float: below 1e15, adding a
+// half to it in double precision is exact (a product below 2^-30 rounds to
+// a half, still below 1), so cutting the sum toward zero rounds the half
+// away from zero.
 long long thousandths(float value) {
-  float scaled = value * 1000.0f;
-  if (!std::isfinite(scaled) || std::fabs(scaled) > 1.0e15f) return 1000000000000000LL;
+  const float scaled = value * 1000.0f;
+  if (!(std::fabs(scaled) <= 1.0e15f)) return 1000000000000000LL;
   const double d = scaled;
-  long long whole = static_cast<long long>(d);
-  const double fraction = d - static_cast<double>(whole);
-  if (fraction >= 0.5) ++whole;
-  if (fraction <= -0.5) --whole;
-  return whole;
+  return static_cast<long long>(d + (d < 0.0 ? -0.5 : 0.5));
 }
 
 // The lines of a series being written: fixed fields of at most 88 columns
