@@ -104,41 +104,47 @@ bool byte_order_mark(std::FILE* f) {
   return false;
 }
 
-// Joins the characters gathered so far to the line, as many as it keeps.
-void keep(std::string& line, const char* block, std::size_t& len, std::size_t limit) {
-  line.append(block, std::min(len, limit - line.size()));
-  len = 0;
+// Takes in place the characters of the line that the stream holds already
+// read, up to a line end or the end of what it holds, as reading them one by
+// one would: through the read position that getc_unlocked itself advances
+// (glibc), so that ftell, ungetc and fseek see the stream as they would.
+// Elsewhere the characters are taken one by one.
+void take_buffered(std::FILE* f, std::string& line, std::size_t limit) {
+#ifdef __GLIBC__
+  char* const from = f->_IO_read_ptr;
+  const std::size_t held = static_cast<std::size_t>(f->_IO_read_end - from);
+  const char* stop = static_cast<const char*>(std::memchr(from, '\n', held));
+  if (!stop) stop = from + held;
+  if (const void* cr = std::memchr(from, '\r', static_cast<std::size_t>(stop - from))) stop = static_cast<const char*>(cr);
+  const auto n = static_cast<std::size_t>(stop - from);
+  line.append(from, std::min(n, limit - line.size()));
+  f->_IO_read_ptr = from + n;
+#else
+  (void)f, (void)line, (void)limit;
+#endif
 }
 
 }  // namespace
 
 // Files are read from one thread only, so the characters are taken without
-// the stream's lock, and gathered in a block before they join the line:
-// taking each through the locked call, and appending each, cost far more
-// than the reading itself.
+// the stream's lock; after the first character of a line, the rest that the
+// stream holds is taken at once.
 bool read_line(std::FILE* f, std::string& line, std::size_t limit) {
   line.clear();
   bool any = false;  // a character of the line, kept or not
-  char block[256];
-  std::size_t len = 0;
   int c;
   while ((c = getc_unlocked(f)) != EOF) {
-    if (c <= '\r' || c == 0xEF) [[unlikely]] {
-      if (c == '\n' || c == '\r') {
-        if (c == '\r') {
-          int next = getc_unlocked(f);
-          if (next != '\n' && next != EOF) std::ungetc(next, f);
-        }
-        keep(line, block, len, limit);
-        return true;
-      }
-      if (c == 0xEF && !any && byte_order_mark(f)) continue;
+    if (c == '\n') return true;
+    if (c == '\r') {
+      int next = getc_unlocked(f);
+      if (next != '\n' && next != EOF) std::ungetc(next, f);
+      return true;
     }
+    if (c == 0xEF && !any && byte_order_mark(f)) continue;
     any = true;
-    block[len++] = static_cast<char>(c);
-    if (len == sizeof block) keep(line, block, len, limit);
+    if (line.size() < limit) line += static_cast<char>(c);
+    take_buffered(f, line, limit);
   }
-  keep(line, block, len, limit);
   if (std::ferror(f)) io_failure("reading a file failed");
   return any;
 }

@@ -58,6 +58,18 @@ TEST(FilesTest, ReadLine) {
   for (const Case& c : cases) EXPECT_EQ(lines_read(c.bytes, c.passes, c.limit), c.lines) << c.name;
 }
 
+// A carriage return and line feed read as one line end, and a lone carriage
+// return as its own, wherever the stream's buffer (64 KiB for a file on
+// disk) has to be filled again: between them, or just before or after.
+TEST(FilesTest, LineEndsWhereTheStreamIsRefilled) {
+  const std::size_t buffer = 64 * 1024;
+  for (std::size_t n = buffer - 3; n <= buffer + 1; ++n) {
+    const std::string first(n, 'x');
+    EXPECT_EQ(lines_read(first + "\r\nB\rC"), (std::vector<std::string>{first, "B", "C"})) << n;
+    EXPECT_EQ(lines_read(first + "\rB\n"), (std::vector<std::string>{first, "B"})) << n;
+  }
+}
+
 // A mark taken between lines brings the reader back to the same line, after
 // every kind of line end.
 TEST(FilesTest, LineMarkAndBack) {
