@@ -333,7 +333,8 @@ void read_series(TrrwArgs& a, bool index) {
   std::string line;
   DecadeLine d;
   for (;;) {
-    long mark = line_mark(a.unit);
+    // a block can only begin a series: its position is needed only then
+    const long mark = a.n == 0 ? line_mark(a.unit) : 0;
     if (!read_text_line(a.unit, line)) {
       a.n = -999;
       a.state = -999;
