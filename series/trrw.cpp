@@ -210,13 +210,42 @@ void take_id(const std::string& line, int idlen, std::string& id) {
   id.resize(8, ' ');
 }
 
+// A six-column field of blanks and then digits, the form of nearly every
+// value field, read from the eight bytes of the line that end with it
+// (`last` is its last column, 8 or more) in steps that do not depend on the
+// digits: their count varies from field to field, and branches on it go
+// wrong often. False, with nothing set, for a field of any other form.
+bool right_aligned_digits(const std::string& line, int last, long long& v, bool& filled) {
+  constexpr std::uint64_t ONES = 0x0101010101010101ULL, HIGH = 0x80 * ONES;
+  std::uint64_t x;
+  std::memcpy(&x, line.data() + last - 8, sizeof x);
+  // the two columns before the field read as blanks
+  x = (x & ~std::uint64_t{0xFFFF}) | 0x2020;
+  const std::uint64_t t = x ^ (0x30 * ONES);  // a digit's value, 10 or more for anything else
+  const std::uint64_t z = x ^ (0x20 * ONES);  // 0 for a blank
+  const std::uint64_t digit = ~(((t | HIGH) - 0x0A * ONES) | t) & HIGH;
+  const std::uint64_t blank = ~(((z & ~HIGH) + ~HIGH) | z) & HIGH;
+  if ((digit | blank) != HIGH) return false;
+  // the digits must run to the last column (the first column is the lowest byte)
+  const std::uint64_t digits = (digit >> 7) * 0xFF;
+  if (digits + (digits & (0 - digits)) != 0) return false;
+  // eight digits, blanks as zeros: pairs, then fours, then the whole
+  std::uint64_t n = t & digits;
+  n = (n * 10 + (n >> 8)) & 0x00FF00FF00FF00FFULL;
+  n = (n * 100 + (n >> 16)) & 0x0000FFFF0000FFFFULL;
+  n = (n * 10000 + (n >> 32)) & 0xFFFFFFFFULL;
+  v = static_cast<long long>(n);
+  filled = digit != 0;
+  return true;
+}
+
 bool parse_ring_fields(const std::string& line, int idlen, DecadeLine& d) {
   take_id(line, idlen, d.id);
   if (!int_columns(line, idlen + 1, 12, d.year)) return false;
   for (int k = 0; k < 10; ++k) {
+    if (right_aligned_digits(line, 18 + 6 * k, d.value[k], d.filled[k])) continue;
     if (!int_columns(line, 13 + 6 * k, 18 + 6 * k, d.value[k])) return false;
-    // a field that reads other than 0 has a digit: only a 0 may be blanks
-    d.filled[k] = d.value[k] != 0 || !blank_columns(line, 13 + 6 * k, 18 + 6 * k);
+    d.filled[k] = !blank_columns(line, 13 + 6 * k, 18 + 6 * k);
   }
   return true;
 }
