@@ -113,10 +113,9 @@ void take_buffered(std::FILE* f, std::string& line, std::size_t limit) {
 #ifdef __GLIBC__
   char* const from = f->_IO_read_ptr;
   const std::size_t held = static_cast<std::size_t>(f->_IO_read_end - from);
-  const char* stop = static_cast<const char*>(std::memchr(from, '\n', held));
-  if (!stop) stop = from + held;
-  if (const void* cr = std::memchr(from, '\r', static_cast<std::size_t>(stop - from))) stop = static_cast<const char*>(cr);
-  const auto n = static_cast<std::size_t>(stop - from);
+  const void* lf = std::memchr(from, '\n', held);
+  std::size_t n = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - from) : held;
+  if (const void* cr = std::memchr(from, '\r', n)) n = static_cast<std::size_t>(static_cast<const char*>(cr) - from);
   line.append(from, std::min(n, limit - line.size()));
   f->_IO_read_ptr = from + n;
 #else

@@ -100,8 +100,8 @@ int put_digits(char* field, int i, unsigned long long& u) {
   return i;
 }
 
-// A field of 4 to 8 columns is built as one 64-bit word whose bytes lie in
-// memory in the order of the columns.
+// Fields are built and read as 64-bit words whose bytes lie in memory in
+// the order of the columns, the first column in the lowest byte.
 static_assert(std::endian::native == std::endian::little, "the columns of a field are the bytes of a word");
 
 // "   0" to "9999": each number below 10^4 right-aligned in 4 columns, the
@@ -226,7 +226,7 @@ bool right_aligned_digits(const std::string& line, int last, long long& v, bool&
   const std::uint64_t digit = ~(((t | HIGH) - 0x0A * ONES) | t) & HIGH;
   const std::uint64_t blank = ~(((z & ~HIGH) + ~HIGH) | z) & HIGH;
   if ((digit | blank) != HIGH) return false;
-  // the digits must run to the last column (the first column is the lowest byte)
+  // the digits must run to the last column, the highest byte
   const std::uint64_t digits = (digit >> 7) * 0xFF;
   if (digits + (digits & (0 - digits)) != 0) return false;
   // eight digits, blanks as zeros: pairs, then fours, then the whole
