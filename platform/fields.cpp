@@ -3,15 +3,20 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <span>
 
 namespace {
 
 std::string stars(int w) { return std::string(static_cast<std::size_t>(w > 0 ? w : 0), '*'); }
 
-std::string right(std::string s, int w) {
+// The text right-aligned in w columns, built as one string.
+std::string right(std::string_view s, int w) {
   if (static_cast<int>(s.size()) > w) return stars(w);
-  return std::string(static_cast<std::size_t>(w) - s.size(), ' ') + s;
+  std::string field(static_cast<std::size_t>(w), ' ');
+  s.copy(field.data() + (field.size() - s.size()), s.size());
+  return field;
 }
 
 // Collects a Fortran numeric input text without its blanks: sign, digits,
@@ -83,20 +88,23 @@ std::string fmt_i(long long v, int w) { return right(std::to_string(v), w); }
 
 namespace {
 
-// v with d <= 3 decimals as printf's "%.*f" writes it, for |v| below 1e15:
-// v x 10^d needs at most 53 + 7 bits, so in extended precision it is exact,
-// and so are its whole part and fraction; rounding half to even, as printf
-// does, then gives the last digit, and the digits are placed without
-// printf's general machinery.
+// The room printf's "%.*f" gets for any value and decimal count.
+constexpr std::size_t FIXED_ROOM = 400;
+
+// v with d <= 3 decimals as printf's "%.*f" writes it, for |v| below 1e15,
+// placed to end at `end`; returns its first character. v x 10^d needs at
+// most 53 + 7 bits, so in extended precision it is exact, and so are its
+// whole part and fraction; rounding half to even, as printf does, then
+// gives the last digit, and the digits are placed without printf's general
+// machinery.
 static_assert(std::numeric_limits<long double>::digits >= 64, "v x 10^d must be exact in long double");
-std::string fixed_short(double v, int d) {
+char* fixed_short(double v, int d, char* end) {
   static constexpr long double SCALE[] = {1.0L, 10.0L, 100.0L, 1000.0L};
   const long double scaled = std::fabs(static_cast<long double>(v)) * SCALE[d];
   auto units = static_cast<unsigned long long>(scaled);
   const long double fraction = scaled - static_cast<long double>(units);
   if (fraction > 0.5L || (fraction == 0.5L && (units & 1) != 0)) ++units;
-  char buf[32];
-  char* p = buf + sizeof buf;
+  char* p = end;
   for (int k = 0; k < d; ++k) {
     *--p = static_cast<char>('0' + units % 10);
     units /= 10;
@@ -107,29 +115,40 @@ std::string fixed_short(double v, int d) {
     units /= 10;
   } while (units != 0);
   if (std::signbit(v)) *--p = '-';
-  return std::string(p, buf + sizeof buf);
+  return p;
 }
 
-std::string fixed(double v, int d) {
-  if (d >= 0 && d <= 3 && std::fabs(v) < 1e15) return fixed_short(v, d);
-  char buf[400];
-  std::snprintf(buf, sizeof buf, "%.*f", d, v);
-  return buf;
+// v as printf's "%.*f" writes it, in buf[0, FIXED_ROOM): the field is
+// built from it in place, with no string of its own.
+std::span<char> fixed(double v, int d, char* buf) {
+  if (d >= 0 && d <= 3 && std::fabs(v) < 1e15) {
+    char* const end = buf + FIXED_ROOM;
+    return {fixed_short(v, d, end), end};
+  }
+  std::snprintf(buf, FIXED_ROOM, "%.*f", d, v);
+  return {buf, std::strlen(buf)};
+}
+
+bool starts_with(std::span<const char> s, std::string_view prefix) {
+  return std::string_view(s.data(), s.size()).starts_with(prefix);
 }
 
 }  // namespace
 
 std::string fmt_f(double v, int w, int d) {
   if (!std::isfinite(v)) return stars(w);
-  std::string s = fixed(v, d);
+  char buf[FIXED_ROOM];
+  std::span<char> s = fixed(v, d, buf);
   if (static_cast<int>(s.size()) > w) {
     // Room is made by dropping the optional leading zero ("0.5" -> ".5").
-    if (s.rfind("0.", 0) == 0)
-      s.erase(0, 1);
-    else if (s.rfind("-0.", 0) == 0)
-      s.erase(1, 1);
+    if (starts_with(s, "0.")) {
+      s = s.subspan(1);
+    } else if (starts_with(s, "-0.")) {
+      s[1] = '-';
+      s = s.subspan(1);
+    }
   }
-  return right(s, w);
+  return right(std::string_view(s.data(), s.size()), w);
 }
 
 std::string fmt_e(double v, int w, int d) {
@@ -168,21 +187,24 @@ std::string fmt_a(std::string_view s, int w) {
   return out;
 }
 
+// The leading blanks and the sign are taken before the digits, so that the
+// loop over the digits tests only for blanks: fields are read by the
+// hundred thousand when a data set is loaded.
 bool read_int_field(std::string_view field, long long& v) {
+  const char* p = field.data();
+  const char* const end = p + field.size();
+  while (p != end && *p == ' ') ++p;
+  const bool negative = p != end && *p == '-';
+  const bool seen_sign = p != end && (*p == '+' || *p == '-');
+  if (seen_sign) ++p;
   long long value = 0;
-  bool negative = false, seen_sign = false, seen_digit = false;
-  for (char c : field) {
-    if (c == ' ') continue;
-    if ((c == '+' || c == '-') && !seen_sign && !seen_digit) {
-      negative = c == '-';
-      seen_sign = true;
-    } else if (c >= '0' && c <= '9') {
-      if (value > 99999999999999LL) return false;
-      value = value * 10 + (c - '0');
-      seen_digit = true;
-    } else {
-      return false;
-    }
+  bool seen_digit = false;
+  for (; p != end; ++p) {
+    if (*p == ' ') continue;
+    const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
+    if (digit > 9 || value > 99999999999999LL) return false;
+    value = value * 10 + digit;
+    seen_digit = true;
   }
   // A sign without digits is no integer (a real field reads it as 0).
   if (seen_sign && !seen_digit) return false;

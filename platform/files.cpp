@@ -6,25 +6,44 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "platform/console.h"
 
 namespace {
 
+// A file open now, with the buffer the C library uses for it.
+struct OpenFile {
+  std::FILE* f;
+  std::unique_ptr<char[]> buffer;
+};
+
 // The files open now, closed by end_run. Reserved once; a run keeps only a
 // handful open at a time.
-std::vector<std::FILE*>& open_files() {
-  static std::vector<std::FILE*> files = [] {
-    std::vector<std::FILE*> v;
+std::vector<OpenFile>& open_files() {
+  static std::vector<OpenFile> files = [] {
+    std::vector<OpenFile> v;
     v.reserve(64);
     return v;
   }();
   return files;
 }
 
+// The series files run to tens of megabytes: a buffer far larger than the
+// library's own page-sized one hands them to the system in a few large
+// writes (and reads a data file in a few large reads). Only files on disk
+// get it; a terminal or a pipe keeps the library's own buffering.
+constexpr std::size_t FILE_BUFFER = 64 * 1024;
+
 std::FILE* registered(std::FILE* f) {
-  if (f) open_files().push_back(f);
+  if (!f) return f;
+  OpenFile& o = open_files().emplace_back(OpenFile{f, nullptr});
+  struct stat st {};
+  if (fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode)) {
+    o.buffer.reset(new char[FILE_BUFFER]);
+    std::setvbuf(f, o.buffer.get(), _IOFBF, FILE_BUFFER);
+  }
   return f;
 }
 
@@ -36,14 +55,21 @@ std::FILE* open_read(const std::string& name) {
   struct stat st {};
   // A folder opens for reading on Linux but holds no lines: treat it as no file.
   if (stat(name.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return nullptr;
-  return registered(std::fopen(name.c_str(), "r"));
+  std::FILE* f = registered(std::fopen(name.c_str(), "r"));
+  // A first seek tells the C library where the file stands, so that asking
+  // for the position afterwards (line_mark, once a line) needs no system
+  // call. A file that cannot seek (a pipe) fails it here and reads as before.
+  if (f) std::fseek(f, 0, SEEK_SET);
+  return f;
 }
 
 void close_file(std::FILE*& f) {
   if (!f) return;
   auto& files = open_files();
-  files.erase(std::remove(files.begin(), files.end(), f), files.end());
+  const auto open = std::find_if(files.begin(), files.end(), [f](const OpenFile& o) { return o.f == f; });
   bool failed = std::fclose(f) != 0;
+  // the buffer goes with the entry, after the file that used it is closed
+  if (open != files.end()) files.erase(open);
   f = nullptr;
   if (failed) io_failure("closing a file failed");
 }
@@ -73,27 +99,50 @@ namespace {
 // else is read as it stands.
 bool byte_order_mark(std::FILE* f) {
   if (std::ftell(f) != 1) return false;
-  if (std::getc(f) == 0xBB && std::getc(f) == 0xBF) return true;
+  if (getc_unlocked(f) == 0xBB && getc_unlocked(f) == 0xBF) return true;
   line_back(f, 1);
   return false;
 }
 
+// Takes in place the characters of the line that the stream holds already
+// read, up to a line end or the end of what it holds, as reading them one by
+// one would: through the read position that getc_unlocked itself advances
+// (glibc), so that ftell, ungetc and fseek see the stream as they would.
+// Elsewhere the characters are taken one by one.
+void take_buffered(std::FILE* f, std::string& line, std::size_t limit) {
+#ifdef __GLIBC__
+  char* const from = f->_IO_read_ptr;
+  const std::size_t held = static_cast<std::size_t>(f->_IO_read_end - from);
+  const void* lf = std::memchr(from, '\n', held);
+  std::size_t n = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - from) : held;
+  if (const void* cr = std::memchr(from, '\r', n)) n = static_cast<std::size_t>(static_cast<const char*>(cr) - from);
+  line.append(from, std::min(n, limit - line.size()));
+  f->_IO_read_ptr = from + n;
+#else
+  (void)f, (void)line, (void)limit;
+#endif
+}
+
 }  // namespace
 
+// Files are read from one thread only, so the characters are taken without
+// the stream's lock; after the first character of a line, the rest that the
+// stream holds is taken at once.
 bool read_line(std::FILE* f, std::string& line, std::size_t limit) {
   line.clear();
   bool any = false;  // a character of the line, kept or not
   int c;
-  while ((c = std::getc(f)) != EOF) {
+  while ((c = getc_unlocked(f)) != EOF) {
     if (c == '\n') return true;
     if (c == '\r') {
-      int next = std::getc(f);
+      int next = getc_unlocked(f);
       if (next != '\n' && next != EOF) std::ungetc(next, f);
       return true;
     }
     if (c == 0xEF && !any && byte_order_mark(f)) continue;
     any = true;
     if (line.size() < limit) line += static_cast<char>(c);
+    take_buffered(f, line, limit);
   }
   if (std::ferror(f)) io_failure("reading a file failed");
   return any;
@@ -108,13 +157,13 @@ void line_back(std::FILE* f, long mark) {
 
 void flush_all() {
   console_flush();
-  for (std::FILE* f : open_files()) std::fflush(f);
+  for (const OpenFile& o : open_files()) std::fflush(o.f);
 }
 
 void end_run(int status) {
   flush_all();
   auto& files = open_files();
-  for (std::FILE* f : files) std::fclose(f);
+  for (const OpenFile& o : files) std::fclose(o.f);
   files.clear();
   std::exit(status);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -46,17 +47,16 @@ int decade_position(int year) {
 }
 
 // A value in thousandths, rounded half away from zero; values too large for
-// any field keep a size that the field writes as asterisks. Below 1e15 the
-// whole part and the fraction of the product are exact in double precision.
+// any field (and those not finite) keep a size that the field writes as
+// asterisks. The product has the 24 bits of a float: below 1e15, adding a
+// half to it in double precision is exact (a product below 2^-30 rounds to
+// a half, still below 1), so cutting the sum toward zero rounds the half
+// away from zero.
 long long thousandths(float value) {
-  float scaled = value * 1000.0f;
-  if (!std::isfinite(scaled) || std::fabs(scaled) > 1.0e15f) return 1000000000000000LL;
+  const float scaled = value * 1000.0f;
+  if (!(std::fabs(scaled) <= 1.0e15f)) return 1000000000000000LL;
   const double d = scaled;
-  long long whole = static_cast<long long>(d);
-  const double fraction = d - static_cast<double>(whole);
-  if (fraction >= 0.5) ++whole;
-  if (fraction <= -0.5) --whole;
-  return whole;
+  return static_cast<long long>(d + (d < 0.0 ? -0.5 : 0.5));
 }
 
 // The lines of a series being written: fixed fields of at most 88 columns
@@ -82,8 +82,7 @@ constexpr auto DIGIT_PAIRS = [] {
 // The digits of u right-aligned in field[0..i), two a step, as many as
 // fit; returns the columns left, and leaves in u what did not fit (0 when
 // every digit did).
-template <class U>
-int put_digits(char* field, int i, U& u) {
+int put_digits(char* field, int i, unsigned long long& u) {
   while (u >= 100 && i >= 2) {
     const auto pair = static_cast<unsigned>(u % 100);
     u /= 100;
@@ -101,22 +100,50 @@ int put_digits(char* field, int i, U& u) {
   return i;
 }
 
+// Fields are built and read as 64-bit words whose bytes lie in memory in
+// the order of the columns, the first column in the lowest byte.
+static_assert(std::endian::native == std::endian::little, "the columns of a field are the bytes of a word");
+
+// "   0" to "9999": each number below 10^4 right-aligned in 4 columns, the
+// first column in the lowest byte. Nearly every value the series files
+// hold (thousandths of a millimetre, indices x 1000) is one of these, and
+// a look-up takes no step that depends on the digits.
+constexpr auto FOUR_COLUMNS = [] {
+  std::array<std::uint32_t, 10000> t{};
+  for (unsigned k = 0; k < t.size(); ++k) {
+    std::uint32_t word = 0x20202020u;
+    unsigned x = k;
+    int column = 3;
+    do {
+      word = (word & ~(0xFFu << 8 * column)) | ((0x30u + x % 10) << 8 * column);
+      x /= 10;
+      --column;
+    } while (x != 0);
+    t[k] = word;
+  }
+  return t;
+}();
+
+constexpr unsigned long long POWERS_OF_TEN[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+
 // Appends v right-aligned in w columns (Iw), or w asterisks when it does not fit.
 void put_int(OutLines& out, long long v, int w) {
   char* field = out.text + out.len;
   out.len += static_cast<std::size_t>(w);
+  unsigned long long u = v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+  if (u < 10000 && w >= 4 && w <= 8 && u < POWERS_OF_TEN[v < 0 ? w - 1 : w]) {
+    // blanks, the four columns of u at the right, and a minus in the blank
+    // before the first digit (digits have bit 0x10, blanks do not)
+    const int at = 8 * (w - 4);
+    std::uint64_t word = (0x2020202020202020ULL & ~(0xFFFFFFFFULL << at)) | (std::uint64_t{FOUR_COLUMNS[u]} << at);
+    if (v < 0) word |= std::uint64_t{'-' ^ ' '} << ((std::countr_zero(word & 0x1010101010101010ULL) & ~7) - 8);
+    // the bytes stored past the field are written over by what follows it
+    std::memcpy(field, &word, sizeof word);
+    return;
+  }
   // the blanks first, in one store; the digits take the right-hand columns
   std::memset(field, ' ', static_cast<std::size_t>(w));
-  unsigned long long u = v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
-  int i = w;
-  // a value of 32 bits is worked in 32 bits, where the steps are cheaper
-  if (u <= 0xFFFFFFFFULL) {
-    auto u32 = static_cast<std::uint32_t>(u);
-    i = put_digits(field, i, u32);
-    u = u32;
-  } else {
-    i = put_digits(field, i, u);
-  }
+  int i = put_digits(field, w, u);
   if (u != 0 || (v < 0 && i == 0)) {
     std::fill(field, field + w, '*');
     return;
@@ -183,10 +210,40 @@ void take_id(const std::string& line, int idlen, std::string& id) {
   id.resize(8, ' ');
 }
 
+// A six-column field of blanks and then digits, the form of nearly every
+// value field, read from the eight bytes of the line that end with it
+// (`last` is its last column, 8 or more) in steps that do not depend on the
+// digits: their count varies from field to field, and branches on it go
+// wrong often. False, with nothing set, for a field of any other form.
+bool right_aligned_digits(const std::string& line, int last, long long& v, bool& filled) {
+  constexpr std::uint64_t ONES = 0x0101010101010101ULL, HIGH = 0x80 * ONES;
+  std::uint64_t x;
+  std::memcpy(&x, line.data() + last - 8, sizeof x);
+  // the two columns before the field read as blanks
+  x = (x & ~std::uint64_t{0xFFFF}) | 0x2020;
+  const std::uint64_t t = x ^ (0x30 * ONES);  // a digit's value, 10 or more for anything else
+  const std::uint64_t z = x ^ (0x20 * ONES);  // 0 for a blank
+  const std::uint64_t digit = ~(((t | HIGH) - 0x0A * ONES) | t) & HIGH;
+  const std::uint64_t blank = ~(((z & ~HIGH) + ~HIGH) | z) & HIGH;
+  if ((digit | blank) != HIGH) return false;
+  // the digits must run to the last column, the highest byte
+  const std::uint64_t digits = (digit >> 7) * 0xFF;
+  if (digits + (digits & (0 - digits)) != 0) return false;
+  // eight digits, blanks as zeros: pairs, then fours, then the whole
+  std::uint64_t n = t & digits;
+  n = (n * 10 + (n >> 8)) & 0x00FF00FF00FF00FFULL;
+  n = (n * 100 + (n >> 16)) & 0x0000FFFF0000FFFFULL;
+  n = (n * 10000 + (n >> 32)) & 0xFFFFFFFFULL;
+  v = static_cast<long long>(n);
+  filled = digit != 0;
+  return true;
+}
+
 bool parse_ring_fields(const std::string& line, int idlen, DecadeLine& d) {
   take_id(line, idlen, d.id);
   if (!int_columns(line, idlen + 1, 12, d.year)) return false;
   for (int k = 0; k < 10; ++k) {
+    if (right_aligned_digits(line, 18 + 6 * k, d.value[k], d.filled[k])) continue;
     if (!int_columns(line, 13 + 6 * k, 18 + 6 * k, d.value[k])) return false;
     d.filled[k] = !blank_columns(line, 13 + 6 * k, 18 + 6 * k);
   }
@@ -305,7 +362,8 @@ void read_series(TrrwArgs& a, bool index) {
   std::string line;
   DecadeLine d;
   for (;;) {
-    long mark = line_mark(a.unit);
+    // a block can only begin a series: its position is needed only then
+    const long mark = a.n == 0 ? line_mark(a.unit) : 0;
     if (!read_text_line(a.unit, line)) {
       a.n = -999;
       a.state = -999;
@@ -338,17 +396,15 @@ void write_ring_series(TrrwArgs& a) {
   OutLines& out = outlines;
   for (;;) {
     put_id_and_year(out, a.id, year, 8);
-    int written = 0;
-    bool ended = false;
-    while (written < fields && !ended) {
-      long long v = -9999;
-      if (k < a.n) {
-        v = thousandths(a.values(++k));
-        if (v == 999) v = 1000;
-      } else {
-        ended = true;
-      }
-      put_int(out, v, 6);
+    // the values the line holds, then the end marker when there is room
+    int written = std::min(fields, a.n - k);
+    for (int q = 0; q < written; ++q) {
+      const long long v = thousandths(a.values(++k));
+      put_int(out, v == 999 ? 1000 : v, 6);
+    }
+    const bool ended = written < fields;
+    if (ended) {
+      put_int(out, -9999, 6);
       ++written;
     }
     if (written == 10) put_tag(out, a.tag);

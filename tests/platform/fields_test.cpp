@@ -87,6 +87,8 @@ TEST(FieldsTest, ReadsIntegerFields) {
   const IntIn cases[] = {
       {"  1530", true, 1530}, {"  -12", true, -12}, {"1 5 3", true, 153}, {"      ", true, 0},
       {"+7", true, 7},        {"  - ", false, 0},  {"12AB", false, 0},   {"1.5", false, 0},   {"1-2", false, 0},
+      {" - 4 2", true, -42},  {"--5", false, 0},   {"+-5", false, 0},    {"5-", false, 0},    {"", true, 0},
+      {"123456789012345", true, 123456789012345LL}, {"1234567890123456", false, 0},
   };
   for (const auto& c : cases) {
     long long v = -1;

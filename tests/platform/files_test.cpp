@@ -38,6 +38,8 @@ TEST(FilesTest, ReadLine) {
     std::size_t limit = LINE_CAP;
   };
   const std::string longest(LINE_CAP, 'x');
+  std::string wide(700, 'w');
+  for (std::size_t k = 0; k < wide.size(); k += 7) wide[k] = static_cast<char>('a' + k % 26);
   const Case cases[] = {
       {"LF, CRLF and a lone CR end lines; the last may have no end", "a\nb\r\nc\rd", 1, {"a", "b", "c", "d"}},
       {"a byte-order mark at the start is dropped", MARK + "A1 1900\nB\n", 1, {"A1 1900", "B"}},
@@ -50,8 +52,46 @@ TEST(FilesTest, ReadLine) {
        {"abcde", "xy", "abcde", "z"}, 5},
       {"a line without its end", "abcdefgh", 1, {"abcde"}, 5},
       {"at most LINE_CAP characters by default", longest + "yz\nB\n", 1, {longest, "B"}},
+      {"lines far longer than a few hundred characters", wide + "\r\n" + wide + "\rB", 1, {wide, wide, "B"}},
+      {"and a limit inside such a line", wide + "\r" + wide, 1, {wide.substr(0, 300), wide.substr(0, 300)}, 300},
   };
   for (const Case& c : cases) EXPECT_EQ(lines_read(c.bytes, c.passes, c.limit), c.lines) << c.name;
+}
+
+// A carriage return and line feed read as one line end, and a lone carriage
+// return as its own, wherever the stream's buffer (64 KiB for a file on
+// disk) has to be filled again: between them, or just before or after.
+TEST(FilesTest, LineEndsWhereTheStreamIsRefilled) {
+  const std::size_t buffer = 64 * 1024;
+  for (std::size_t n = buffer - 3; n <= buffer + 1; ++n) {
+    const std::string first(n, 'x');
+    EXPECT_EQ(lines_read(first + "\r\nB\rC"), (std::vector<std::string>{first, "B", "C"})) << n;
+    EXPECT_EQ(lines_read(first + "\rB\n"), (std::vector<std::string>{first, "B"})) << n;
+  }
+}
+
+// A mark taken between lines brings the reader back to the same line, after
+// every kind of line end.
+TEST(FilesTest, LineMarkAndBack) {
+  TempDir dir;
+  dir.write("text.txt", "first\r\nsecond\rthird\nfourth");
+  std::FILE* f = open_read(dir.file("text.txt"));
+  std::string line;
+  std::vector<std::string> lines;
+  ASSERT_TRUE(read_line(f, line));
+  const long second = line_mark(f);
+  ASSERT_TRUE(read_line(f, line));
+  const long third = line_mark(f);
+  while (read_line(f, line)) lines.push_back(line);
+  for (long mark : {third, second}) {
+    line_back(f, mark);
+    ASSERT_TRUE(read_line(f, line));
+    lines.push_back(line);
+  }
+  close_file(f);
+  EXPECT_EQ(second, 7);
+  EXPECT_EQ(third, 14);
+  EXPECT_EQ(lines, (std::vector<std::string>{"third", "fourth", "third", "second"}));
 }
 
 }  // namespace
