@@ -12,6 +12,11 @@
 // entering and leaving the windows and each series' window mean and
 // inverse spread are laid out block by block, so that the tile loop reads
 // them as whole vectors.
+//
+// The blocks of a chunk are laid out, and its tiles moved, on the worker
+// threads. Each tile keeps its own window sums; they are added into the
+// windows' totals afterwards in the order of the tiles, so the totals are
+// the same whatever thread moved which tile.
 #include "stats/runbar.h"
 
 #include <algorithm>
@@ -23,6 +28,7 @@
 #include "platform/console.h"
 #include "platform/fields.h"
 #include "platform/files.h"
+#include "platform/parallel.h"
 #include "stats/robsum.h"
 
 void pearsn(Vec<float> x, Vec<float> y, int n, float& r, float& intercept, float& slope) {
@@ -116,6 +122,17 @@ struct Block {
   int kmin, kmax;    // the windows that any series of the block covers
 };
 
+// A tile of a chunk: blocks ki and kj over the windows ka..kb, whose sums
+// go to the partial sums from `at` on, one per window.
+struct Tile {
+  int ki, kj, ka, kb;
+  std::size_t at;
+};
+struct Partial {
+  double sum, sumsq;
+  long long count;
+};
+
 // Work storage, grown to the largest call and kept: at the program's limits
 // it is sized on the first call and never again.
 struct Work {
@@ -127,6 +144,8 @@ struct Work {
   std::vector<long long> wcount;
   std::vector<int> present;  // values present per row
   std::vector<int> live;     // blocks with a window in the chunk
+  std::vector<Tile> tiles;   // the chunk's tiles, in the order their sums are added
+  std::vector<Partial> partials;
   std::vector<int> centres;  // centre row and RBAR of each computed window
   std::vector<double> rbar1;
 };
@@ -325,9 +344,10 @@ const PairMasks pair_masks;
 // each step slides in the same pass over the tile that forms the
 // correlations.
 template <bool diag>
-inline __attribute__((always_inline)) void tile_body(const Frame& f, const Chunk& c, int ki, int kj, int ka,
-                                                     int kb) {
+inline __attribute__((always_inline)) void tile_body(const Frame& f, const Chunk& c, const Tile& tl) {
   Work& w = work();
+  const int ki = tl.ki, kj = tl.kj, ka = tl.ka, kb = tl.kb;
+  Partial* out = &w.partials[tl.at];
   const Block& bi = w.blocks[ki];
   const Block& bj = w.blocks[kj];
   const std::size_t oi = static_cast<std::size_t>(ki) * CHUNK_ROWS * BV;
@@ -411,27 +431,66 @@ inline __attribute__((always_inline)) void tile_body(const Frame& f, const Chunk
       ss += sumsq[l];
       n += count[l];
     }
-    w.wsum[k] += s;
-    w.wsumsq[k] += ss;
-    w.wcount[k] += n;
+    out[k - ka] = Partial{s, ss, n};
   }
 }
 
 // The tile loop built for processors with AVX2 and FMA, and for any other.
 template <bool diag>
-__attribute__((target("avx2,fma"))) void tile_avx2(const Frame& f, const Chunk& c, int ki, int kj, int ka, int kb) {
-  tile_body<diag>(f, c, ki, kj, ka, kb);
+__attribute__((target("avx2,fma"))) void tile_avx2(const Frame& f, const Chunk& c, const Tile& tl) {
+  tile_body<diag>(f, c, tl);
 }
 template <bool diag>
-void tile_plain(const Frame& f, const Chunk& c, int ki, int kj, int ka, int kb) {
-  tile_body<diag>(f, c, ki, kj, ka, kb);
+void tile_plain(const Frame& f, const Chunk& c, const Tile& tl) {
+  tile_body<diag>(f, c, tl);
 }
-void tile(const Frame& f, const Chunk& c, int ki, int kj, int ka, int kb) {
+void tile(const Frame& f, const Chunk& c, const Tile& tl) {
   static const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-  if (ki == kj)
-    (avx2 ? tile_avx2<true> : tile_plain<true>)(f, c, ki, kj, ka, kb);
+  if (tl.ki == tl.kj)
+    (avx2 ? tile_avx2<true> : tile_plain<true>)(f, c, tl);
   else
-    (avx2 ? tile_avx2<false> : tile_plain<false>)(f, c, ki, kj, ka, kb);
+    (avx2 ? tile_avx2<false> : tile_plain<false>)(f, c, tl);
+}
+
+// The chunk's tiles of the live blocks, pair by pair in the order their
+// sums are added; returns the number of partial sums they fill.
+std::size_t list_tiles(const Chunk& ch, int nlive, int& ntiles) {
+  Work& w = work();
+  grow(w.tiles, static_cast<std::size_t>(nlive) * (nlive + 1) / 2);
+  std::size_t at = 0;
+  ntiles = 0;
+  for (int p = 0; p < nlive; ++p)
+    for (int q = p; q < nlive; ++q) {
+      const int ki = w.live[p], kj = w.live[q];
+      const Block& bi = w.blocks[ki];
+      const Block& bj = w.blocks[kj];
+      const int ka = std::max({ch.k0, bi.kmin, bj.kmin});
+      const int kb = std::min({ch.k1, bi.kmax, bj.kmax});
+      if (ka > kb) continue;
+      w.tiles[ntiles++] = Tile{ki, kj, ka, kb, at};
+      at += kb - ka + 1;
+    }
+  return at;
+}
+
+// Adds the tiles' partial sums into the totals of the chunk's windows, tile
+// after tile for each window, a stretch of windows per thread.
+void add_partials(const Chunk& ch, int ntiles, std::size_t nparts) {
+  constexpr int STRETCH = 16;
+  const int nstretch = (ch.nk + STRETCH - 1) / STRETCH;
+  parallel_for(nstretch, static_cast<double>(nparts), [&](int s) {
+    Work& w = work();
+    const int lo = ch.k0 + s * STRETCH, hi = std::min(ch.k1, lo + STRETCH - 1);
+    for (int t = 0; t < ntiles; ++t) {
+      const Tile& tl = w.tiles[t];
+      for (int k = std::max(lo, tl.ka); k <= std::min(hi, tl.kb); ++k) {
+        const Partial& part = w.partials[tl.at + (k - tl.ka)];
+        w.wsum[k] += part.sum;
+        w.wsumsq[k] += part.sumsq;
+        w.wcount[k] += part.count;
+      }
+    }
+  });
 }
 
 // Count, sum and sum of squares of the positive correlations of every window.
@@ -457,20 +516,16 @@ void window_sums(const Frame& f, Mat<int> yeartable, int NS) {
     int nlive = 0;
     for (int kb = 0; kb < nblk; ++kb) {
       const Block& blk = w.blocks[kb];
-      if (blk.kmin <= ch.k1 && blk.kmax >= ch.k0) {
-        live[nlive++] = kb;
-        lay_out(f, ch, blk, kb);
-      }
+      if (blk.kmin <= ch.k1 && blk.kmax >= ch.k0) live[nlive++] = kb;
     }
-    for (int p = 0; p < nlive; ++p)
-      for (int q = p; q < nlive; ++q) {
-        const Block& bi = w.blocks[live[p]];
-        const Block& bj = w.blocks[live[q]];
-        const int ka = std::max({ch.k0, bi.kmin, bj.kmin});
-        const int kb = std::min({ch.k1, bi.kmax, bj.kmax});
-        if (ka > kb) continue;
-        tile(f, ch, live[p], live[q], ka, kb);
-      }
+    const double layout_steps = static_cast<double>(nlive) * B * (3 * ch.rows + f.W);
+    parallel_for(nlive, layout_steps, [&](int p) { lay_out(f, ch, w.blocks[live[p]], live[p]); });
+    int ntiles;
+    const std::size_t nparts = list_tiles(ch, nlive, ntiles);
+    grow(w.partials, nparts);
+    const double tile_steps = static_cast<double>(nparts) * B * B;
+    parallel_for(ntiles, tile_steps, [&](int t) { tile(f, ch, w.tiles[t]); });
+    add_partials(ch, ntiles, nparts);
   }
 }
 
