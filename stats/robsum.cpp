@@ -11,6 +11,7 @@
 #include "platform/console.h"
 #include "platform/fields.h"
 #include "platform/files.h"
+#include "platform/parallel.h"
 
 namespace {
 
@@ -18,17 +19,19 @@ constexpr float MISSING_CELL = -999.0f;
 
 // Working vectors of robsum and xmad, kept between calls. robsum collects
 // the values of YEARBLOCK years in one sweep over the series, so that each
-// column is read in runs of consecutive years.
+// column is read in runs of consecutive years; its blocks of years run on
+// the worker threads, so every working vector of this file is kept per
+// thread.
 constexpr int YEARBLOCK = 64;
-float yearvals[YEARBLOCK][ROBSUM_MAXNUM];  // robsum: the present values of each year
-float yeardevs[ROBSUM_MAXNUM];             // robsum: biwgt's absolute deviations
-float yearwgts[ROBSUM_MAXNUM];             // robsum: biwgt's weights
-float sortedwgts[ROBSUM_MAXNUM];           // robsum: the weights in ascending order
-float absdevs[ROBSUM_MAXNUM];              // xmad
+thread_local float yearvals[YEARBLOCK][ROBSUM_MAXNUM];  // robsum: the present values of each year
+thread_local float yeardevs[ROBSUM_MAXNUM];             // robsum: biwgt's absolute deviations
+thread_local float yearwgts[ROBSUM_MAXNUM];             // robsum: biwgt's weights
+thread_local float sortedwgts[ROBSUM_MAXNUM];           // robsum: the weights in ascending order
+thread_local float absdevs[ROBSUM_MAXNUM];              // xmad
 
 // The pending subranges of qcksrt, two entries per subrange.
 constexpr int NSTACK = 6000;
-int sortstack[NSTACK];
+thread_local int sortstack[NSTACK];
 
 Vec<float> view(float* p, int n) { return Vec<float>{p, n}; }
 
@@ -89,7 +92,7 @@ bool has_avx2() {
 // read from by one compare per eight values; every other step is a fixed
 // sequence of vector minima, maxima and shuffles.
 constexpr int LANES8 = 8;
-alignas(32) float mergework[2][ROBSUM_MAXNUM + LANES8];
+alignas(32) thread_local float mergework[2][ROBSUM_MAXNUM + LANES8];
 
 // One layer of compare-exchanges in a register: lane i meets lane
 // partner[i] and keeps the larger value where `upper` is set.
@@ -182,8 +185,8 @@ __attribute__((target("avx2"))) void vector_sort(float* x, int n) {
 // Two ascending runs, laid out for merge_runs by the caller in runs[0] and
 // runs[1]: each is padded with +inf to whole registers (a pad comes after
 // every value, so the first na + nb values merged are the runs' values).
-alignas(32) float runs[2][ROBSUM_MAXNUM + LANES8];
-alignas(32) float merged[ROBSUM_MAXNUM + 2 * LANES8];
+alignas(32) thread_local float runs[2][ROBSUM_MAXNUM + LANES8];
+alignas(32) thread_local float merged[ROBSUM_MAXNUM + 2 * LANES8];
 
 // runs[0][0..na) and runs[1][0..nb) merged into out(1..na+nb).
 __attribute__((target("avx2"))) void merge_laid_out(int na, int nb, Vec<float> out) {
@@ -241,7 +244,7 @@ void sorted_deviations(Vec<float> x, int n, float M, Vec<float> dev) {
 // change nothing, so summing every entry in order gives exactly the sums over
 // the values within reach, while the terms themselves (the divisions above
 // all) can be worked out four at a time.
-double term1[ROBSUM_MAXNUM], term2[ROBSUM_MAXNUM], term3[ROBSUM_MAXNUM], term4[ROBSUM_MAXNUM];
+thread_local double term1[ROBSUM_MAXNUM], term2[ROBSUM_MAXNUM], term3[ROBSUM_MAXNUM], term4[ROBSUM_MAXNUM];
 
 // The terms of x[from..n), one value at a time.
 template <bool LAST>
@@ -446,7 +449,7 @@ void rank_sort(float* x, int n) {
 // values do (the sign bit set for a positive value, every bit flipped for a
 // negative one), three stable passes of 11 bits between two work vectors.
 constexpr int RADIXSORT_MIN = 256;
-std::uint32_t radixkeys[ROBSUM_MAXNUM], radixwork[ROBSUM_MAXNUM];
+thread_local std::uint32_t radixkeys[ROBSUM_MAXNUM], radixwork[ROBSUM_MAXNUM];
 void radix_sort(float* x, int n) {
   constexpr std::uint32_t SIGN = 0x80000000u;
   std::uint32_t *from = radixkeys, *to = radixwork;
@@ -471,6 +474,9 @@ void radix_sort(float* x, int n) {
   }
 }
 
+// The rough steps robsum spends on one value of a year: its share of the
+// sorts and of the biweight's passes.
+constexpr double STEPS_PER_VALUE = 40.0;
 
 }  // namespace
 
@@ -480,7 +486,13 @@ void robsum(Mat<float> x, Mat<int> yeartable, Mat<float> biwtable, int nyears, i
   // Only the rows of each series' own years can hold its values: most cells
   // of a long data set lie outside them and are never read.
   const int row0 = yeartable(ns + 1, 1) - 1;
-  for (int first = 1; first <= nyears; first += YEARBLOCK) {
+  double cells = 0.0;
+  for (int j = 1; j <= ns; ++j) cells += yeartable(j, 2) - yeartable(j, 1) + 1;
+  const int nblocks = (nyears + YEARBLOCK - 1) / YEARBLOCK;
+  // Each block of years on its own, a year without values left for after
+  // the loop: its message (which ends the run) comes once, on this thread.
+  parallel_for(nblocks, cells * STEPS_PER_VALUE, [&](int block) {
+    const int first = 1 + block * YEARBLOCK;
     const int nb = std::min(YEARBLOCK, nyears - first + 1);
     // collect the present values of each year of the block in column order
     // (every value is stored, and kept by counting it when present: fewer
@@ -495,11 +507,12 @@ void robsum(Mat<float> x, Mat<int> yeartable, Mat<float> biwtable, int nyears, i
         count[b] += v != MISSING_CELL;
       }
     }
-    for (int b = 0; b < nb; ++b) {
-      ssize(first + b) = count[b];
+    for (int b = 0; b < nb; ++b) ssize(first + b) = count[b];
+    for (int b = 0; b < nb && count[b] > 0; ++b)
       robsum_year(view(yearvals[b], count[b]), count[b], option, first + b, biwtable, mean, spread, efficiency);
-    }
-  }
+  });
+  for (int i = 1; i <= nyears; ++i)
+    if (ssize(i) == 0) robsum_year(view(yearvals[0], 0), 0, option, i, biwtable, mean, spread, efficiency);
 }
 
 void biwgt(Vec<float> x, Vec<float> work, int n, int option, float& mean, float& spread, float& sterr,
