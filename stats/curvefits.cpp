@@ -15,11 +15,12 @@ namespace {
 constexpr int MAXPOS = 6000;
 constexpr float FAILED = -999.0f;
 
-// Work storage of curvefits, sized for the longest series.
-float positions[MAXPOS], unitweights[MAXPOS], extended[MAXPOS], flattened[MAXPOS];
-float smoscratch[MAXPOS * 7];
-int stiffness[MAXPOS];
-float record[7];
+// Work storage of curvefits, sized for the longest series, per thread: the
+// series' curves are fitted side by side.
+thread_local float positions[MAXPOS], unitweights[MAXPOS], extended[MAXPOS], flattened[MAXPOS];
+thread_local float smoscratch[MAXPOS * 7];
+thread_local int stiffness[MAXPOS];
+thread_local float record[7];
 
 Vec<float> view(float* p, int n) { return Vec<float>{p, n}; }
 

@@ -17,7 +17,9 @@ namespace {
 // rows that a call shares with a kept factorization (as every series of an
 // age-dependent spline does) are not factored again. Two are kept, so that
 // a pass's series splines and the chronology spline between them do not
-// drive each other out.
+// drive each other out. All of it is kept per thread: the series' splines
+// are fitted side by side, and a factorization gives the same rows whatever
+// it was kept from.
 struct Factor {
   double l2[SPLINE_MXY];     // L(i, i-2)
   double l1[SPLINE_MXY];     // L(i, i-1)
@@ -27,13 +29,13 @@ struct Factor {
   int stiff[SPLINE_MXY];     // the stiffness each row was factored with
   int rows = 0;              // rows 1..rows are valid
 };
-Factor factors[2];
-int latest = 0;  // the factorization used last
+thread_local Factor factors[2];
+thread_local int latest = 0;  // the factorization used last
 // Q'y, then z, then u, with two zeros on each side: u(k) is rhs[k + 1] and
 // u(k) = 0 outside 1..m.
-double rhs[SPLINE_MXY + 4];
-float fitted[SPLINE_MXY];    // the curve before it is handed out
-int rowstiff[SPLINE_MXY];    // stiffness of each row
+thread_local double rhs[SPLINE_MXY + 4];
+thread_local float fitted[SPLINE_MXY];    // the curve before it is handed out
+thread_local int rowstiff[SPLINE_MXY];    // stiffness of each row
 
 // The weights of the band that multiply p (R = tridiagonal(1, 4, 1) / 3).
 constexpr double RSUB = 0.33333333333333, RDIAG = 1.33333333333333;
@@ -41,7 +43,7 @@ constexpr double RSUB = 0.33333333333333, RDIAG = 1.33333333333333;
 // Smoothing parameters of the stiffnesses below PTABLE, worked out once
 // (0 until then; the one stiffness whose parameter is 0, S = 1, costs a cosine).
 constexpr int PTABLE = 2 * SPLINE_MXY + 1;
-double ptable[PTABLE];
+thread_local double ptable[PTABLE];
 
 // Smoothing parameter of stiffness S: 50 % amplitude at wavelength S.
 double smoothing_parameter(int S) {
