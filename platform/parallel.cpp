@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
@@ -13,6 +14,9 @@ namespace {
 // than the share of the loop it would take.
 constexpr double STEPS_PER_THREAD = 50000.0;
 constexpr int MOST_THREADS = 256;
+// Loops often follow each other closely: a thread that waits watches for a
+// while before it sleeps, as waking a sleeping thread takes longer.
+constexpr std::chrono::microseconds WATCH{100};
 
 int threads_wanted() {
   int n = static_cast<int>(std::thread::hardware_concurrency());
@@ -39,12 +43,20 @@ struct Pool {
   std::mutex m;
   std::condition_variable start, done;
   Loop* loop = nullptr;
-  long long generation = 0;  // loops handed out so far
-  int helpers = 0;           // workers the current loop takes
-  int joined = 0;            // workers that took it
-  int running = 0;           // of those, the ones still working on it
-  int size = 0;              // workers started
+  // Changed under the lock; read without it only while watching.
+  std::atomic<long long> generation{0};  // loops handed out so far
+  std::atomic<int> running{0};           // workers still working on the current loop
+  int helpers = 0;                       // workers the current loop takes
+  int joined = 0;                        // workers that took it
+  int size = 0;                          // workers started
 };
+
+// Returns when ready() holds or the watch is over.
+template <class Ready>
+void watch(Ready ready) {
+  const auto until = std::chrono::steady_clock::now() + WATCH;
+  while (!ready() && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+}
 
 thread_local bool inside_body = false;
 
@@ -57,6 +69,7 @@ void take_indices(Loop& loop) {
 void worker(Pool* pool) {
   long long seen = 0;
   for (;;) {
+    watch([&] { return pool->generation.load() != seen; });
     Loop* loop;
     {
       std::unique_lock<std::mutex> lock(pool->m);
@@ -115,6 +128,7 @@ void parallel_for(int n, double work, void (*body)(void* ctx, int index), void* 
   take_indices(loop);
   // Every index is taken: wait until the helpers that joined have finished
   // theirs, and let no late one join the finished loop.
+  watch([&] { return p.running.load() == 0; });
   std::unique_lock<std::mutex> lock(p.m);
   p.done.wait(lock, [&] { return p.running == 0; });
   p.joined = p.helpers;
