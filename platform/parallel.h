@@ -6,9 +6,9 @@
 // its scratch storage per thread) gives the same results on any number of
 // threads, so the results never depend on the machine.
 //
-// ORVALO_THREADS=n in the environment caps the threads at n (1: every loop
-// runs on the calling thread alone); without it the run takes every
-// processor the system reports.
+// ORVALO_THREADS=n in the environment sets the number of threads (1: every
+// loop runs on the calling thread alone); without it the run takes as many
+// as the system reports processors.
 #pragma once
 
 #include <type_traits>
