@@ -206,7 +206,10 @@ int make_blocks(const Frame& f, Mat<int> yeartable, int NS) {
   std::stable_sort(order.begin(), order.begin() + nact, [&](int a, int b) { return klo_of(a) < klo_of(b); });
   const int nblk = (nact + B - 1) / B;
   grow(w.blocks, nblk);
-  for (int kb = 0; kb < nblk; ++kb) {
+  double rings = 0.0;
+  for (int pos = 0; pos < nact; ++pos) rings += yeartable(order[pos], 2) - yeartable(order[pos], 1) + 1;
+  // Each block on its own, on the worker threads.
+  parallel_for(nblk, rings, [&](int kb) {
     Block& blk = w.blocks[kb];
     blk.kmin = f.K;
     blk.kmax = -1;
@@ -236,7 +239,7 @@ int make_blocks(const Frame& f, Mat<int> yeartable, int NS) {
       blk.kmin = std::min(blk.kmin, blk.klo[b]);
       blk.kmax = std::max(blk.kmax, blk.khi[b]);
     }
-  }
+  });
   return nblk;
 }
 
