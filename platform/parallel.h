@@ -22,6 +22,17 @@ int worker_count();
 // thread alone, as does a loop started from inside a body.
 void parallel_for(int n, double work, void (*body)(void* ctx, int index), void* ctx);
 
+// This thread's own T, made on the thread's first call and kept for the
+// run: the work storage of a kernel whose calls run side by side. It is
+// default-initialised, so storage that is written before it is read takes
+// memory only where the thread writes it.
+template <class T>
+T& per_thread() {
+  thread_local T* own = nullptr;
+  if (!own) own = new T;
+  return *own;
+}
+
 // The same for any callable f(index).
 template <class F>
 void parallel_for(int n, double work, F&& f) {
