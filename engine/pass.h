@@ -56,6 +56,10 @@ struct PassState {
 
   // robsum's weight summary and efficiencies (read by nobody), a spread
   // nobody keeps, and per-year scratch vectors of the stages.
+  // Per series: the console and output-log lines of its step of
+  // each_series, held until the loop is done.
+  std::vector<std::string> heldconsole, heldlog;
+
   Mat<float> biwtable;
   Vec<float> efficiency, spread;
   Vec<float> index, chroncopy, result, reference, eps1, eps2, unity;
@@ -125,6 +129,12 @@ void report(Pass& p, const std::string& line);
 void report_after_empty(Pass& p, const std::string& line);
 // A line into the output log only, as it stands.
 void log_only(Pass& p, const std::string& line);
+
+// step(p, i, k) for every series i on the worker threads. A step writes
+// only what belongs to its series, and what it says on the console or
+// writes into the output log is held and written after the loop in series
+// order: the output is that of the series taken one after another.
+void each_series(Pass& p, int k, void (*step)(Pass& p, int i, int k));
 
 // The first character of an answer, blank for an empty one.
 char first_char(const std::string& answer);

@@ -33,29 +33,28 @@ void refit_series(Pass& p, int i, int k, const Span& sp, Vec<float> s, Vec<float
   floor_curve(p, i, c, sp.n);
 }
 
+// Series i in iteration k. The series' own columns of the last
+// iteration's matrices hold its measurements, curve and index while they
+// are worked out, so that the series run side by side.
 void signal_free_series(Pass& p, int i, int k) {
   PassState& st = p.st;
   SigfreeResults& res = p.res;
   Span sp = span_of(p, i);
-  Vec<float> s = p.work.seriesvec, c = p.work.curvevec, w = st.index;
+  Vec<float> s = st.finalraw.col(i), c = st.finalcurve.col(i), w = st.finalindex.col(i);
   signal_free_measurements(p, i, sp, s, true);
   refit_series(p, i, k, sp, s, c);
   calind(p.data.ringwidths.col(i).from(sp.o + 1), c, w, sp.n, p.opt.residflag == 0 ? 1 : 2);
   for (int j = 1; j <= sp.n; ++j) {
     res.indexmatrix(sp.o + j, i) = w(j);
-    st.finalindex(j, i) = w(j);
-    st.finalraw(j, i) = s(j) - res.addconst;
-    st.finalcurve(j, i) = c(j) - res.addconst;
+    s(j) -= res.addconst;
+    c(j) -= res.addconst;
   }
   // The index series takes the spread of its first index series on retry
   // passes of ratios; one without spread stays as it is.
   float m, sd;
   mean_sd(w, 1, sp.n, m, sd);
   float target = p.opt.residflag == 0 && res.retrycount > 0 ? st.firstsd(i) : sd;
-  for (int j = 1; j <= sp.n; ++j) {
-    if (sd > 0.0f) w(j) = (w(j) - m) / sd * target + m;
-    st.sfindices(sp.o + j, i) = w(j);
-  }
+  for (int j = 1; j <= sp.n; ++j) st.sfindices(sp.o + j, i) = sd > 0.0f ? (w(j) - m) / sd * target + m : w(j);
 }
 
 void new_chronology(Pass& p, int k) {
@@ -205,7 +204,7 @@ bool signal_free_cycle(Pass& p) {
     if (p.opt.rcsflag == 1)
       regional_iteration(p, k);
     else
-      for (int i = 1; i <= p.data.NS; ++i) signal_free_series(p, i, k);
+      each_series(p, k, signal_free_series);
     new_chronology(p, k);
     float stats[4];
     differences(p, k, stats);

@@ -57,11 +57,14 @@ void lead_series(Pass& p) {
   }
 }
 
-void detrend_series(Pass& p, int i, SeriesFiles& files) {
+// Series i's curve and index. Its own columns of the initial matrices hold
+// its measurements, curve and index while they are worked out, so that the
+// series run side by side.
+void detrend_series(Pass& p, int i, int) {
   PassState& st = p.st;
   const SigfreeOptions& opt = p.opt;
   Span s = span_of(p, i);
-  Vec<float> x = p.work.seriesvec, c = p.work.curvevec, w = st.index;
+  Vec<float> x = st.initialraw.col(i), c = st.initialcurve.col(i), w = st.initialindex.col(i);
   for (int j = 1; j <= s.n; ++j) x(j) = p.data.ringwidths(j, i);
   st.seriesmean(i) = mean_of(x, 1, s.n);
   fitcode(st, i, 0) = fitcode(st, i, 1) = opt.fitopt == 0 ? 6 : opt.fitopt;
@@ -78,12 +81,16 @@ void detrend_series(Pass& p, int i, SeriesFiles& files) {
   for (int j = 1; j <= s.n; ++j) {
     x(j) -= p.res.addconst;
     c(j) -= p.res.addconst;
-    st.initialraw(j, i) = x(j);
-    st.initialcurve(j, i) = c(j);
-    st.initialindex(j, i) = w(j);
     p.res.indexmatrix(j, i) = w(j);
   }
-  if (p.res.retrycount != 0) return;
+}
+
+// Series i's records in the standard series files.
+void write_standard_series(Pass& p, int i, SeriesFiles& files) {
+  PassState& st = p.st;
+  const SigfreeOptions& opt = p.opt;
+  Span s = span_of(p, i);
+  Vec<float> x = st.initialraw.col(i), c = st.initialcurve.col(i), w = st.initialindex.col(i);
   write_series(files.raw, p.data.seriesid(i), s.f, s.n, x, "stdraw");
   write_series(files.curves, p.data.seriesid(i), s.f, s.n, c, "stdcrv");
   if (opt.fitopt != 0) write_series(files.indices, p.data.seriesid(i), s.f, s.n, w, "stdind");
@@ -132,7 +139,9 @@ bool initial_detrending(Pass& p) {
     close_series_files(files);
     return false;
   }
-  for (int i = 1; i <= p.data.NS; ++i) detrend_series(p, i, files);
+  each_series(p, 0, detrend_series);
+  if (p.res.retrycount == 0)
+    for (int i = 1; i <= p.data.NS; ++i) write_standard_series(p, i, files);
   if (p.opt.rcsflag == 1 && p.opt.plotflag == 1)
     plt2(p.res.indexmatrix, p.data.NS, p.data.yeartable, MISSING, "");
   close_series_files(files);

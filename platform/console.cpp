@@ -57,9 +57,28 @@ void console_bind(std::istream& in, std::ostream& out) {
 
 void console_flush() { con().out->flush(); }
 
-void say(std::string_view line) { *con().out << line << '\n'; }
-void say_empty() { *con().out << '\n'; }
-void say_text(std::string_view text) { *con().out << text; }
+namespace {
+
+// Where this thread's lines are held instead of written, if anywhere.
+thread_local std::string* held = nullptr;
+
+void put(std::string_view text, bool line_end) {
+  if (held) {
+    held->append(text);
+    if (line_end) held->push_back('\n');
+    return;
+  }
+  *con().out << text;
+  if (line_end) *con().out << '\n';
+}
+
+}  // namespace
+
+void console_hold(std::string* lines) { held = lines; }
+
+void say(std::string_view line) { put(line, true); }
+void say_empty() { put("", true); }
+void say_text(std::string_view text) { put(text, false); }
 
 void prompt(std::string_view question, int col) {
   std::string line = " " + std::string(question);

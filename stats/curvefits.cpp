@@ -7,6 +7,7 @@
 #include "platform/console.h"
 #include "platform/fields.h"
 #include "platform/files.h"
+#include "platform/parallel.h"
 #include "stats/spline.h"
 #include "stats/supsmu.h"
 
@@ -15,11 +16,15 @@ namespace {
 constexpr int MAXPOS = 6000;
 constexpr float FAILED = -999.0f;
 
-// Work storage of curvefits, sized for the longest series.
-float positions[MAXPOS], unitweights[MAXPOS], extended[MAXPOS], flattened[MAXPOS];
-float smoscratch[MAXPOS * 7];
-int stiffness[MAXPOS];
-float record[7];
+// Work storage of curvefits, sized for the longest series, per thread: the
+// series' curves are fitted side by side.
+struct Scratch {
+  float positions[MAXPOS], unitweights[MAXPOS], extended[MAXPOS], flattened[MAXPOS];
+  float smoscratch[MAXPOS * 7];
+  int stiffness[MAXPOS];
+  float record[7];
+};
+Scratch& scratch() { return per_thread<Scratch>(); }
 
 Vec<float> view(float* p, int n) { return Vec<float>{p, n}; }
 
@@ -111,14 +116,14 @@ void fail_curve(Vec<float> curv, Vec<float> params) {
 // curve is flattened from where it starts and the flattened curve smoothed
 // again.
 void age_spline(Vec<float> y, Vec<float> curv, int nout, int splinestart, int endflag) {
-  Vec<int> stiff{stiffness, nout};
+  Vec<int> stiff{scratch().stiffness, nout};
   lsmake(nout, splinestart, stiff);
   spline2(nout, y, curv, stiff);
   if (endflag != 1 || spline_failed(curv)) return;
   int r = 0;
   while (nout - r >= 2 && curv(nout - r) > curv(nout - r - 1)) ++r;
   if (r == 0) return;
-  Vec<float> flat = view(flattened, nout);
+  Vec<float> flat = view(scratch().flattened, nout);
   for (int t = 1; t <= nout; ++t) flat(t) = curv(t);
   for (int t = nout - r + 1; t <= nout; ++t) flat(t) = curv(nout - r);
   lsmake(nout, splinestart, stiff);
@@ -128,16 +133,16 @@ void age_spline(Vec<float> y, Vec<float> curv, int nout, int splinestart, int en
 // Code -5: the super smoother over the first nfit values, extended over
 // nout by repeating the last smoothed value.
 void super_smoother(Vec<float> y, Vec<float> curv, int nout, int nfit, float alpha) {
-  Vec<float> x = view(positions, nout), w = view(unitweights, nout);
+  Vec<float> x = view(scratch().positions, nout), w = view(scratch().unitweights, nout);
   for (int t = 1; t <= nout; ++t) {
     x(t) = static_cast<float>(t);
     w(t) = 1.0f;
   }
   const float span = nfit < 40 ? 0.3f : 0.0f;
-  Mat<float> sc{smoscratch, MAXPOS, 7};
+  Mat<float> sc{scratch().smoscratch, MAXPOS, 7};
   supsmu(nfit, x, y, w, 1, span, alpha, curv, sc);
   if (nout <= nfit) return;
-  Vec<float> ext = view(extended, nout);
+  Vec<float> ext = view(scratch().extended, nout);
   for (int t = 1; t <= nfit; ++t) ext(t) = y(t);
   for (int t = nfit + 1; t <= nout; ++t) ext(t) = curv(nfit);
   supsmu(nout, x, ext, w, 1, span, alpha, curv, sc);
@@ -173,7 +178,7 @@ bool spline_code(int code) { return code == 8 || code >= 10 || code <= -10; }
 
 void curvefits(Vec<float> y, Vec<float> curv, int nout, int nfit, int& code, float alpha, int splinestart,
                int endflag) {
-  Vec<float> params = view(record, 7);
+  Vec<float> params = view(scratch().record, 7);
   for (int k = 1; k <= 7; ++k) params(k) = 0.0f;
   const int c = code;
   if (c == 1 || c == 2) {

@@ -5,10 +5,13 @@
 
 #include "platform/fields.h"
 #include "platform/files.h"
+#include "platform/parallel.h"
 
 namespace {
 
 constexpr float PI = 3.14159265f;
+// The rough steps of one term of a raw spectral estimate (a cosine).
+constexpr double STEPS_PER_TERM = 10.0;
 
 // One series' part of the analysis, steps 2 to 11 below, on x(1..N).
 struct OneSeries {
@@ -69,12 +72,13 @@ void hamming(Vec<float> S, int M) {
 void spectrum(OneSeries& s, const FtControls& ictl, const FtReals& rctl) {
   const int M = ictl.M;
   const double scale = 2.0 * rctl.DT / PI;
-  for (int j = 0; j <= M; ++j) {
+  // Each frequency on its own, on the worker threads.
+  parallel_for(M + 1, static_cast<double>(M + 1) * M * STEPS_PER_TERM, [&](int j) {
     double sum = *s.var / 2.0;
     for (int k = 1; k <= M - 1; ++k) sum += s.acov(k) * std::cos(PI * static_cast<float>(j * k) / M);
     sum += s.acov(M) / 2.0 * std::cos(PI * static_cast<float>(j));
     s.spec(j + 1) = static_cast<float>(scale * sum);
-  }
+  });
   hamming(s.spec, M);
   if (ictl.prewhiten == 0) return;
   const float c = rctl.c;
@@ -168,11 +172,13 @@ void ftauto(Vec<float> x, int n, int L, int P, int option, float& mean, float& v
     var = static_cast<float>(ss / n);
     if (option == 1) return;
   }
-  for (int k = 1; k <= L; ++k) {
+  // Each lag on its own, on the worker threads.
+  parallel_for(L, static_cast<double>(L) * n, [&](int lag) {
+    const int k = lag + 1;
     double sum = 0.0;
     for (int i = 1; i <= n - k; ++i) sum += (static_cast<double>(x(i + k)) - mean) * (static_cast<double>(x(i)) - mean);
     acov(k) = static_cast<float>(sum / n);
-  }
+  });
   if (option <= 3) return;
   for (int k = 1; k <= L; ++k) acor(k) = acov(k) / var;
   if (option <= 5 || P < 1) return;

@@ -11,24 +11,34 @@
 #include "platform/console.h"
 #include "platform/fields.h"
 #include "platform/files.h"
+#include "platform/parallel.h"
 
 namespace {
 
 constexpr float MISSING_CELL = -999.0f;
 
-// Working vectors of robsum and xmad, kept between calls. robsum collects
-// the values of YEARBLOCK years in one sweep over the series, so that each
-// column is read in runs of consecutive years.
+// Working vectors of robsum, xmad, the sorts and the biweight passes, kept
+// between calls. robsum collects the values of YEARBLOCK years in one sweep
+// over the series, so that each column is read in runs of consecutive
+// years; its blocks of years run on the worker threads, so each thread has
+// its own working vectors.
 constexpr int YEARBLOCK = 64;
-float yearvals[YEARBLOCK][ROBSUM_MAXNUM];  // robsum: the present values of each year
-float yeardevs[ROBSUM_MAXNUM];             // robsum: biwgt's absolute deviations
-float yearwgts[ROBSUM_MAXNUM];             // robsum: biwgt's weights
-float sortedwgts[ROBSUM_MAXNUM];           // robsum: the weights in ascending order
-float absdevs[ROBSUM_MAXNUM];              // xmad
-
-// The pending subranges of qcksrt, two entries per subrange.
 constexpr int NSTACK = 6000;
-int sortstack[NSTACK];
+constexpr int LANES8 = 8;  // floats per vector register
+struct Scratch {
+  float yearvals[YEARBLOCK][ROBSUM_MAXNUM];  // robsum: the present values of each year
+  float yeardevs[ROBSUM_MAXNUM];             // robsum: biwgt's absolute deviations
+  float yearwgts[ROBSUM_MAXNUM];             // robsum: biwgt's weights
+  float sortedwgts[ROBSUM_MAXNUM];           // robsum: the weights in ascending order
+  float absdevs[ROBSUM_MAXNUM];              // xmad
+  int sortstack[NSTACK];                     // qcksrt: the pending subranges, two entries each
+  alignas(32) float mergework[2][ROBSUM_MAXNUM + LANES8];  // vector_sort
+  alignas(32) float runs[2][ROBSUM_MAXNUM + LANES8];       // merge_laid_out
+  alignas(32) float merged[ROBSUM_MAXNUM + 2 * LANES8];
+  double term1[ROBSUM_MAXNUM], term2[ROBSUM_MAXNUM], term3[ROBSUM_MAXNUM], term4[ROBSUM_MAXNUM];  // biweight_pass
+  std::uint32_t radixkeys[ROBSUM_MAXNUM], radixwork[ROBSUM_MAXNUM];  // radix_sort
+};
+Scratch& sc() { return per_thread<Scratch>(); }
 
 Vec<float> view(float* p, int n) { return Vec<float>{p, n}; }
 
@@ -88,8 +98,6 @@ bool has_avx2() {
 // eight values a step, between two work vectors. The merges pick the run to
 // read from by one compare per eight values; every other step is a fixed
 // sequence of vector minima, maxima and shuffles.
-constexpr int LANES8 = 8;
-alignas(32) float mergework[2][ROBSUM_MAXNUM + LANES8];
 
 // One layer of compare-exchanges in a register: lane i meets lane
 // partner[i] and keeps the larger value where `upper` is set.
@@ -162,8 +170,9 @@ __attribute__((target("avx2"))) void merge_runs(const float* a, int na, const fl
 int whole_registers(int n) { return (n + LANES8 - 1) & ~(LANES8 - 1); }
 
 __attribute__((target("avx2"))) void vector_sort(float* x, int n) {
+  Scratch& ws = sc();
   const int m = whole_registers(n);
-  float *from = mergework[0], *to = mergework[1];
+  float *from = ws.mergework[0], *to = ws.mergework[1];
   std::copy_n(x, n, from);
   std::fill(from + n, from + m, std::numeric_limits<float>::infinity());
   for (int i = 0; i < m; i += LANES8) _mm256_storeu_ps(from + i, sort8(_mm256_loadu_ps(from + i)));
@@ -182,21 +191,20 @@ __attribute__((target("avx2"))) void vector_sort(float* x, int n) {
 // Two ascending runs, laid out for merge_runs by the caller in runs[0] and
 // runs[1]: each is padded with +inf to whole registers (a pad comes after
 // every value, so the first na + nb values merged are the runs' values).
-alignas(32) float runs[2][ROBSUM_MAXNUM + LANES8];
-alignas(32) float merged[ROBSUM_MAXNUM + 2 * LANES8];
 
 // runs[0][0..na) and runs[1][0..nb) merged into out(1..na+nb).
 __attribute__((target("avx2"))) void merge_laid_out(int na, int nb, Vec<float> out) {
+  Scratch& ws = sc();
   const int n = na + nb;
   if (na == 0 || nb == 0) {
-    std::copy_n(runs[na == 0 ? 1 : 0], n, &out(1));
+    std::copy_n(ws.runs[na == 0 ? 1 : 0], n, &out(1));
     return;
   }
   const int ma = whole_registers(na), mb = whole_registers(nb);
-  std::fill(runs[0] + na, runs[0] + ma, std::numeric_limits<float>::infinity());
-  std::fill(runs[1] + nb, runs[1] + mb, std::numeric_limits<float>::infinity());
-  merge_runs(runs[0], ma, runs[1], mb, merged);
-  std::copy_n(merged, n, &out(1));
+  std::fill(ws.runs[0] + na, ws.runs[0] + ma, std::numeric_limits<float>::infinity());
+  std::fill(ws.runs[1] + nb, ws.runs[1] + mb, std::numeric_limits<float>::infinity());
+  merge_runs(ws.runs[0], ma, ws.runs[1], mb, ws.merged);
+  std::copy_n(ws.merged, n, &out(1));
 }
 
 
@@ -205,6 +213,7 @@ __attribute__((target("avx2"))) void merge_laid_out(int na, int nb, Vec<float> o
 // runs gives the same ascending vector a sort would (float subtraction from a
 // fixed M is monotone).
 void sorted_deviations(Vec<float> x, int n, float M, Vec<float> dev) {
+  Scratch& ws = sc();
   int lo = 1;
   while (lo <= n && x(lo) <= M) ++lo;
   if (has_avx2()) {
@@ -213,12 +222,12 @@ void sorted_deviations(Vec<float> x, int n, float M, Vec<float> dev) {
     bool nan = false;
     for (int k = 0; k < lo - 1; ++k) {
       const float d = M - x(lo - 1 - k);
-      runs[0][k] = d;
+      ws.runs[0][k] = d;
       nan |= d != d;
     }
     for (int k = 0; k <= n - lo; ++k) {
       const float d = x(lo + k) - M;
-      runs[1][k] = d;
+      ws.runs[1][k] = d;
       nan |= d != d;
     }
     if (!nan) return merge_laid_out(lo - 1, n - lo + 1, dev);
@@ -241,11 +250,11 @@ void sorted_deviations(Vec<float> x, int n, float M, Vec<float> dev) {
 // change nothing, so summing every entry in order gives exactly the sums over
 // the values within reach, while the terms themselves (the divisions above
 // all) can be worked out four at a time.
-double term1[ROBSUM_MAXNUM], term2[ROBSUM_MAXNUM], term3[ROBSUM_MAXNUM], term4[ROBSUM_MAXNUM];
 
 // The terms of x[from..n), one value at a time.
 template <bool LAST>
 void biweight_terms_plain(const float* x, int from, int n, double T, double cmad) {
+  Scratch& ws = sc();
   for (int j = from; j < n; ++j) {
     const double d = x[j] - T;
     const double u = d / cmad;
@@ -257,11 +266,11 @@ void biweight_terms_plain(const float* x, int from, int n, double T, double cmad
       t2 = (1.0 - 5.0 * u * u) * w1;
       t3 = d * wj;
     }
-    term3[j] = t3;
-    term4[j] = wj;
+    ws.term3[j] = t3;
+    ws.term4[j] = wj;
     if constexpr (LAST) {
-      term1[j] = t1;
-      term2[j] = t2;
+      ws.term1[j] = t1;
+      ws.term2[j] = t2;
     }
   }
 }
@@ -270,6 +279,7 @@ void biweight_terms_plain(const float* x, int from, int n, double T, double cmad
 // order, a lane beyond reach masked to +0.
 template <bool LAST>
 __attribute__((target("avx2"))) void biweight_terms_avx2(const float* x, int from, int n, double T, double cmad) {
+  Scratch& ws = sc();
   const __m256d vT = _mm256_set1_pd(T), vc = _mm256_set1_pd(cmad), one = _mm256_set1_pd(1.0),
                 five = _mm256_set1_pd(5.0), magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7fffffffffffffffLL));
   int j = from;
@@ -279,13 +289,13 @@ __attribute__((target("avx2"))) void biweight_terms_avx2(const float* x, int fro
     const __m256d within = _mm256_cmp_pd(_mm256_and_pd(u, magnitude), one, _CMP_LT_OQ);
     const __m256d w1 = _mm256_sub_pd(one, _mm256_mul_pd(u, u));
     const __m256d wj = _mm256_mul_pd(w1, w1);
-    _mm256_storeu_pd(term3 + j, _mm256_and_pd(within, _mm256_mul_pd(d, wj)));
-    _mm256_storeu_pd(term4 + j, _mm256_and_pd(within, wj));
+    _mm256_storeu_pd(ws.term3 + j, _mm256_and_pd(within, _mm256_mul_pd(d, wj)));
+    _mm256_storeu_pd(ws.term4 + j, _mm256_and_pd(within, wj));
     if constexpr (LAST) {
       const __m256d t1 = _mm256_mul_pd(_mm256_mul_pd(_mm256_mul_pd(d, d), wj), wj);
       const __m256d t2 = _mm256_mul_pd(_mm256_sub_pd(one, _mm256_mul_pd(_mm256_mul_pd(five, u), u)), w1);
-      _mm256_storeu_pd(term1 + j, _mm256_and_pd(within, t1));
-      _mm256_storeu_pd(term2 + j, _mm256_and_pd(within, t2));
+      _mm256_storeu_pd(ws.term1 + j, _mm256_and_pd(within, t1));
+      _mm256_storeu_pd(ws.term2 + j, _mm256_and_pd(within, t2));
     }
   }
   biweight_terms_plain<LAST>(x, j, n, T, cmad);
@@ -300,16 +310,17 @@ struct BiweightPass {
 };
 template <bool LAST>
 BiweightPass biweight_pass(Vec<float> x, int n, double T, double cmad, float* weights) {
+  Scratch& ws = sc();
   (has_avx2() ? biweight_terms_avx2<LAST> : biweight_terms_plain<LAST>)(&x(1), 0, n, T, cmad);
   double S1 = 0.0, S2 = 0.0, S3 = 0.0, S4 = 0.0;
   for (int j = 0; j < n; ++j) {
     if constexpr (LAST) {
-      S1 += term1[j];
-      S2 += term2[j];
-      weights[j] = static_cast<float>(term4[j]);
+      S1 += ws.term1[j];
+      S2 += ws.term2[j];
+      weights[j] = static_cast<float>(ws.term4[j]);
     }
-    S3 += term3[j];
-    S4 += term4[j];
+    S3 += ws.term3[j];
+    S4 += ws.term4[j];
   }
   if constexpr (LAST)
     return {T + S3 / S4, (n / std::sqrt(n - 1.0)) * std::sqrt(S1) / std::fabs(S2)};
@@ -350,6 +361,7 @@ void five_of_sorted(Vec<float> x, int n, float& median, float& uhinge, float& lh
 // rise towards the location and fall after it: two sorted runs, merged in
 // one pass; any other order is sorted.
 void sort_weights(Vec<float> w, int n, Vec<float> out) {
+  Scratch& ws = sc();
   int k = 1;
   while (k < n && w(k + 1) >= w(k)) ++k;
   int j = k;
@@ -362,8 +374,8 @@ void sort_weights(Vec<float> w, int n, Vec<float> out) {
     return;
   }
   if (has_avx2()) {
-    for (int i = 1; i <= k; ++i) runs[0][i - 1] = w(i);
-    for (int i = n; i > k; --i) runs[1][n - i] = w(i);
+    for (int i = 1; i <= k; ++i) ws.runs[0][i - 1] = w(i);
+    for (int i = n; i > k; --i) ws.runs[1][n - i] = w(i);
     return merge_laid_out(k, n - k, out);
   }
   // the rising run from the front, the falling one from the back; up and
@@ -381,7 +393,8 @@ void sort_weights(Vec<float> w, int n, Vec<float> out) {
 // One year of robsum: biwgt on its n values and the summary of the weights.
 void robsum_year(Vec<float> vals, int n, int option, int i, Mat<float> biwtable, Vec<float> mean,
                  Vec<float> spread, Vec<float> efficiency) {
-  Vec<float> devs = view(yeardevs, n), wgts = view(yearwgts, n), sorted = view(sortedwgts, n);
+  Scratch& ws = sc();
+  Vec<float> devs = view(ws.yeardevs, n), wgts = view(ws.yearwgts, n), sorted = view(ws.sortedwgts, n);
   float sterr = 0.0f;
   biwgt(vals, devs, n, option, mean(i), spread(i), sterr, wgts, efficiency(i));
   if (n >= 6) {
@@ -446,10 +459,10 @@ void rank_sort(float* x, int n) {
 // values do (the sign bit set for a positive value, every bit flipped for a
 // negative one), three stable passes of 11 bits between two work vectors.
 constexpr int RADIXSORT_MIN = 256;
-std::uint32_t radixkeys[ROBSUM_MAXNUM], radixwork[ROBSUM_MAXNUM];
 void radix_sort(float* x, int n) {
+  Scratch& ws = sc();
   constexpr std::uint32_t SIGN = 0x80000000u;
-  std::uint32_t *from = radixkeys, *to = radixwork;
+  std::uint32_t *from = ws.radixkeys, *to = ws.radixwork;
   for (int j = 0; j < n; ++j) {
     const auto u = std::bit_cast<std::uint32_t>(x[j]);
     from[j] = (u & SIGN) ? ~u : (u | SIGN);
@@ -471,6 +484,9 @@ void radix_sort(float* x, int n) {
   }
 }
 
+// The rough steps robsum spends on one value of a year: its share of the
+// sorts and of the biweight's passes.
+constexpr double STEPS_PER_VALUE = 40.0;
 
 }  // namespace
 
@@ -480,7 +496,14 @@ void robsum(Mat<float> x, Mat<int> yeartable, Mat<float> biwtable, int nyears, i
   // Only the rows of each series' own years can hold its values: most cells
   // of a long data set lie outside them and are never read.
   const int row0 = yeartable(ns + 1, 1) - 1;
-  for (int first = 1; first <= nyears; first += YEARBLOCK) {
+  double cells = 0.0;
+  for (int j = 1; j <= ns; ++j) cells += yeartable(j, 2) - yeartable(j, 1) + 1;
+  const int nblocks = (nyears + YEARBLOCK - 1) / YEARBLOCK;
+  // Each block of years on its own, a year without values left for after
+  // the loop: its message (which ends the run) comes once, on this thread.
+  parallel_for(nblocks, cells * STEPS_PER_VALUE, [&](int block) {
+    Scratch& ws = sc();
+    const int first = 1 + block * YEARBLOCK;
     const int nb = std::min(YEARBLOCK, nyears - first + 1);
     // collect the present values of each year of the block in column order
     // (every value is stored, and kept by counting it when present: fewer
@@ -491,15 +514,16 @@ void robsum(Mat<float> x, Mat<int> yeartable, Mat<float> biwtable, int nyears, i
       const int to = std::min(yeartable(j, 2) - row0, first + nb - 1) - first;
       for (int b = from; b <= to; ++b) {
         const float v = x(first + b, j);
-        yearvals[b][count[b]] = v;
+        ws.yearvals[b][count[b]] = v;
         count[b] += v != MISSING_CELL;
       }
     }
-    for (int b = 0; b < nb; ++b) {
-      ssize(first + b) = count[b];
-      robsum_year(view(yearvals[b], count[b]), count[b], option, first + b, biwtable, mean, spread, efficiency);
-    }
-  }
+    for (int b = 0; b < nb; ++b) ssize(first + b) = count[b];
+    for (int b = 0; b < nb && count[b] > 0; ++b)
+      robsum_year(view(ws.yearvals[b], count[b]), count[b], option, first + b, biwtable, mean, spread, efficiency);
+  });
+  for (int i = 1; i <= nyears; ++i)
+    if (ssize(i) == 0) robsum_year(view(sc().yearvals[0], 0), 0, option, i, biwtable, mean, spread, efficiency);
 }
 
 void biwgt(Vec<float> x, Vec<float> work, int n, int option, float& mean, float& spread, float& sterr,
@@ -575,7 +599,8 @@ void mdian1(Vec<float> x, int n, float& median) {
 }
 
 void xmad(Vec<float> x, int n, float median, float& mad) {
-  Vec<float> dev = view(absdevs, n);
+  Scratch& ws = sc();
+  Vec<float> dev = view(ws.absdevs, n);
   for (int j = 1; j <= n; ++j) dev(j) = std::fabs(x(j) - median);
   qcksrt(n, dev);
   mad = sorted_median(dev, n);
@@ -628,6 +653,7 @@ void mfs(Vec<float> x, int n, float& median, float& uhinge, float& lhinge, float
 }
 
 void qcksrt(int n, Vec<float> x) {
+  Scratch& ws = sc();
   if (n <= 1) return;
   // Where the order is unique any sort gives the very same vector: with
   // AVX2 it is sorted in vector registers; else a short one is placed by
@@ -654,8 +680,8 @@ void qcksrt(int n, Vec<float> x) {
     if (ir - l <= 6) {
       insertion(x, l, ir);
       if (jstack == 0) return;
-      ir = sortstack[jstack - 1];
-      l = sortstack[jstack - 2];
+      ir = ws.sortstack[jstack - 1];
+      l = ws.sortstack[jstack - 2];
       jstack -= 2;
       continue;
     }
@@ -677,8 +703,8 @@ void qcksrt(int n, Vec<float> x) {
       insertion(x, pl, pr);
       continue;
     }
-    sortstack[jstack] = pl;
-    sortstack[jstack + 1] = pr;
+    ws.sortstack[jstack] = pl;
+    ws.sortstack[jstack + 1] = pr;
     jstack += 2;
   }
 }

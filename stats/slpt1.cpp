@@ -5,6 +5,8 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/parallel.h"
+
 void trend2(int n, Vec<float> x, Vec<float> y, float& slope, float& intercept) {
   if (n <= 0) {
     slope = intercept = 0.0f;
@@ -27,13 +29,14 @@ namespace {
 // The logarithm of the width that stands for a width of 0 or below.
 constexpr float LN_FLOOR = -2.9957323f;  // ln 0.05
 
-// Work storage for one series, grown to the longest and kept.
+// Work storage for one series, grown to the longest and kept, per thread:
+// the series are transformed side by side.
 struct Work {
   std::vector<float> level, spread, y;
 };
 
 Work& work(int n) {
-  static Work w;
+  thread_local Work w;
   if (static_cast<int>(w.y.size()) < n) {
     w.level.resize(n);
     w.spread.resize(n);
@@ -67,25 +70,42 @@ float transformed(float v, float p) {
   return std::pow(std::max(v, 0.01f), p);
 }
 
+// The rough steps of one ring: two logarithms and a power.
+constexpr double STEPS_PER_RING = 60.0;
+
+int rings_of(Mat<int> yeartable, int j) { return yeartable(j, 2) - yeartable(j, 1) + 1; }
+
+// Series j transformed with its own power, which it returns.
+float transform_series(Mat<float> ringwidths, int j, int n) {
+  Vec<float> x = ringwidths.col(j);
+  Work& w = work(n);
+  const auto [lo, hi] = std::minmax_element(&x(1), &x(1) + n);
+  const float xlo = *lo, range = *hi - *lo;
+  const float p = power_of(x, n);
+  for (int i = 1; i <= n; ++i) w.y[i - 1] = transformed(x(i), p);
+  const auto [ylo, yhi] = std::minmax_element(w.y.begin(), w.y.begin() + n);
+  // Transformed values that are all equal leave nothing to rescale.
+  if (!(*yhi > *ylo)) return p;
+  const float base = *ylo, scale = range / (*yhi - *ylo);
+  for (int i = 1; i <= n; ++i) x(i) = (w.y[i - 1] - base) * scale + xlo;
+  return p;
+}
+
 }  // namespace
 
 void slpt1(Mat<float> ringwidths, Mat<int> yeartable, int NS, float& meanpower) {
+  // The series side by side on the worker threads; their powers are
+  // summed afterwards in series order.
+  static std::vector<float> powers;
+  if (static_cast<int>(powers.size()) < NS + 1) powers.resize(NS + 1);
+  double rings = 0.0;
+  for (int j = 1; j <= NS; ++j) rings += std::max(rings_of(yeartable, j), 0);
+  parallel_for(NS, rings * STEPS_PER_RING, [&](int index) {
+    const int j = index + 1, n = rings_of(yeartable, j);
+    if (n >= 1) powers[j] = transform_series(ringwidths, j, n);
+  });
   meanpower = 0.0f;
-  for (int j = 1; j <= NS; ++j) {
-    const int n = yeartable(j, 2) - yeartable(j, 1) + 1;
-    if (n < 1) continue;
-    Vec<float> x = ringwidths.col(j);
-    Work& w = work(n);
-    const auto [lo, hi] = std::minmax_element(&x(1), &x(1) + n);
-    const float xlo = *lo, range = *hi - *lo;
-    const float p = power_of(x, n);
-    meanpower += p;
-    for (int i = 1; i <= n; ++i) w.y[i - 1] = transformed(x(i), p);
-    const auto [ylo, yhi] = std::minmax_element(w.y.begin(), w.y.begin() + n);
-    // Transformed values that are all equal leave nothing to rescale.
-    if (!(*yhi > *ylo)) continue;
-    const float base = *ylo, scale = range / (*yhi - *ylo);
-    for (int i = 1; i <= n; ++i) x(i) = (w.y[i - 1] - base) * scale + xlo;
-  }
+  for (int j = 1; j <= NS; ++j)
+    if (rings_of(yeartable, j) >= 1) meanpower += powers[j];
   if (NS > 0) meanpower /= NS;
 }

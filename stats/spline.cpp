@@ -8,6 +8,7 @@
 
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/parallel.h"
 
 namespace {
 
@@ -27,26 +28,34 @@ struct Factor {
   int stiff[SPLINE_MXY];     // the stiffness each row was factored with
   int rows = 0;              // rows 1..rows are valid
 };
-Factor factors[2];
-int latest = 0;  // the factorization used last
-// Q'y, then z, then u, with two zeros on each side: u(k) is rhs[k + 1] and
-// u(k) = 0 outside 1..m.
-double rhs[SPLINE_MXY + 4];
-float fitted[SPLINE_MXY];    // the curve before it is handed out
-int rowstiff[SPLINE_MXY];    // stiffness of each row
+// Smoothing parameters of the stiffnesses below PTABLE are worked out once.
+constexpr int PTABLE = 2 * SPLINE_MXY + 1;
+
+// All the work storage, kept per thread: the series' splines are fitted
+// side by side, and a factorization gives the same rows whatever it was
+// kept from.
+struct Solver {
+  Factor factors[2];
+  int latest = 0;  // the factorization used last
+  // Q'y, then z, then u, with two zeros on each side: u(k) is rhs[k + 1]
+  // and u(k) = 0 outside 1..m.
+  double rhs[SPLINE_MXY + 4];
+  float fitted[SPLINE_MXY];  // the curve before it is handed out
+  int rowstiff[SPLINE_MXY];  // stiffness of each row
+  // 0 until worked out; the one stiffness whose parameter is 0, S = 1,
+  // costs a cosine.
+  double ptable[PTABLE] = {};
+};
+Solver& solver() { return per_thread<Solver>(); }
 
 // The weights of the band that multiply p (R = tridiagonal(1, 4, 1) / 3).
 constexpr double RSUB = 0.33333333333333, RDIAG = 1.33333333333333;
 
-// Smoothing parameters of the stiffnesses below PTABLE, worked out once
-// (0 until then; the one stiffness whose parameter is 0, S = 1, costs a cosine).
-constexpr int PTABLE = 2 * SPLINE_MXY + 1;
-double ptable[PTABLE];
-
 // Smoothing parameter of stiffness S: 50 % amplitude at wavelength S.
 double smoothing_parameter(int S) {
+  Solver& sol = solver();
   if (S < 1) S = 1;  // no wavelength below one year
-  double* known = S < PTABLE ? &ptable[S] : nullptr;
+  double* known = S < PTABLE ? &sol.ptable[S] : nullptr;
   if (known && *known != 0.0) return *known;
   const double c = std::cos(2.0 * std::numbers::pi / S);
   const double p = 6.0 * (c - 1.0) * (c - 1.0) / (c + 2.0);
@@ -65,9 +74,10 @@ double smoothing_parameter(int S) {
 
 // The leading rows of f factored with this call's stiffnesses.
 int common_rows(const Factor& f, int m) {
+  Solver& sol = solver();
   const int kept = f.rows < m ? f.rows : m;
   int i = 0;
-  while (i < kept && rowstiff[i] == f.stiff[i]) ++i;
+  while (i < kept && sol.rowstiff[i] == f.stiff[i]) ++i;
   return i;
 }
 
@@ -76,21 +86,22 @@ int common_rows(const Factor& f, int m) {
 // less recently); null when a pivot is not positive at the tolerance
 // 1 / (16 m). Rows shared are only tested against this tolerance.
 const Factor* decompose(int m) {
+  Solver& sol = solver();
   const double tol = 1.0 / (16.0 * m);
-  int shared = common_rows(factors[latest], m);
-  const int shared_other = common_rows(factors[1 - latest], m);
+  int shared = common_rows(sol.factors[sol.latest], m);
+  const int shared_other = common_rows(sol.factors[1 - sol.latest], m);
   if (shared_other > shared || shared == 0) {
-    latest = 1 - latest;
+    sol.latest = 1 - sol.latest;
     shared = shared_other;
   }
-  Factor& f = factors[latest];
+  Factor& f = sol.factors[sol.latest];
   int i = 0;
   for (; i < shared; ++i)
     if (f.diag[i] + tol * f.pivot[i] <= f.diag[i]) return nullptr;
   if (shared == m) return &f;  // rows beyond m, if any, still hold
   f.rows = shared;             // those after the first row factored again do not
   for (; i < m; ++i) {
-    const double p = smoothing_parameter(rowstiff[i]);
+    const double p = smoothing_parameter(sol.rowstiff[i]);
     const double a2 = i >= 2 ? 1.0 : 0.0, a1 = i >= 1 ? -4.0 + RSUB * p : 0.0, a0 = 6.0 + RDIAG * p;
     f.l2[i] = i >= 2 ? a2 * f.dinv[i - 2] : 0.0;
     f.l1[i] = i >= 1 ? (a1 - (i >= 2 ? f.l2[i] * f.l1[i - 1] : 0.0)) * f.dinv[i - 1] : 0.0;
@@ -99,7 +110,7 @@ const Factor* decompose(int m) {
     f.dinv[i] = 1.0 / std::sqrt(s);
     f.diag[i] = a0;
     f.pivot[i] = s;
-    f.stiff[i] = rowstiff[i];
+    f.stiff[i] = sol.rowstiff[i];
     f.rows = i + 1;
   }
   return &f;
@@ -107,8 +118,9 @@ const Factor* decompose(int m) {
 
 // L z = r, then L' u = z, in place in rhs (row i of the band is rhs[i + 2]).
 void substitute(const Factor& f, int m) {
+  Solver& sol = solver();
   const double *l1 = f.l1, *l2 = f.l2, *dinv = f.dinv;
-  double* x = rhs + 2;
+  double* x = sol.rhs + 2;
   x[0] = x[0] * dinv[0];
   x[1] = (x[1] - l1[1] * x[0]) * dinv[1];
   for (int i = 2; i < m; ++i) {
@@ -130,8 +142,9 @@ void substitute(const Factor& f, int m) {
 // The spline of y(1..n) with the row stiffnesses in rowstiff: solves
 // (Q'Q + p R) u = Q'y and returns y - Q u. A failure writes only curve(1).
 void solve(int n, Vec<float> y, Vec<float> curve) {
+  Solver& sol = solver();
   const int m = n - 2;
-  for (int i = 0; i < m; ++i) rhs[i + 2] = static_cast<double>(y(i + 1)) - 2.0 * y(i + 2) + y(i + 3);
+  for (int i = 0; i < m; ++i) sol.rhs[i + 2] = static_cast<double>(y(i + 1)) - 2.0 * y(i + 2) + y(i + 3);
   const Factor* f = decompose(m);
   if (!f) {
     say(">> SBR Spline: matrix not positive definite");
@@ -139,17 +152,17 @@ void solve(int n, Vec<float> y, Vec<float> curve) {
     return;
   }
   substitute(*f, m);
-  rhs[m + 2] = rhs[m + 3] = 0.0;
+  sol.rhs[m + 2] = sol.rhs[m + 3] = 0.0;
   for (int t = 1; t <= n; ++t) {
     // u(t - 2) - 2 u(t - 1) + u(t)
-    const double c = rhs[t - 1] - 2.0 * rhs[t] + rhs[t + 1];
-    fitted[t - 1] = static_cast<float>(y(t) - c);
-    if (!std::isfinite(fitted[t - 1])) {
+    const double c = sol.rhs[t - 1] - 2.0 * sol.rhs[t] + sol.rhs[t + 1];
+    sol.fitted[t - 1] = static_cast<float>(y(t) - c);
+    if (!std::isfinite(sol.fitted[t - 1])) {
       curve(1) = SPLINE_FAILED;
       return;
     }
   }
-  for (int t = 1; t <= n; ++t) curve(t) = fitted[t - 1];
+  for (int t = 1; t <= n; ++t) curve(t) = sol.fitted[t - 1];
 }
 
 // The common checks: true when the spline can be formed.
@@ -168,25 +181,28 @@ constexpr std::string_view ENLARGE_VARIANT = "  *** Enlarge mxy parameter in sub
 bool spline_failed(Vec<float> curve) { return curve(1) == SPLINE_SHORT || curve(1) == SPLINE_FAILED; }
 
 void spline(int n, Vec<float> y, Vec<float> curve, float& p, int S) {
+  Solver& sol = solver();
   if (!spline_ok(n, curve, ENLARGE_SPLINE)) return;
   p = static_cast<float>(smoothing_parameter(S));
-  for (int i = 0; i < n - 2; ++i) rowstiff[i] = S;
+  for (int i = 0; i < n - 2; ++i) sol.rowstiff[i] = S;
   solve(n, y, curve);
 }
 
 void spline1(int n, Vec<float> y, Vec<float> curve, int S) {
+  Solver& sol = solver();
   if (!spline_ok(n, curve, ENLARGE_VARIANT)) return;
   for (int i = 0; i < n - 2; ++i) {
     // 8: a fixed 20 years; 9: one year more per row from 9, at most n
     const int grown = 9 + i;
-    rowstiff[i] = S == 8 ? 20 : S == 9 ? (grown < n ? grown : n) : S;
+    sol.rowstiff[i] = S == 8 ? 20 : S == 9 ? (grown < n ? grown : n) : S;
   }
   solve(n, y, curve);
 }
 
 void spline2(int n, Vec<float> y, Vec<float> curve, Vec<int> stiffness) {
+  Solver& sol = solver();
   if (!spline_ok(n, curve, ENLARGE_VARIANT)) return;
-  for (int i = 0; i < n - 2; ++i) rowstiff[i] = stiffness(i + 1);
+  for (int i = 0; i < n - 2; ++i) sol.rowstiff[i] = stiffness(i + 1);
   solve(n, y, curve);
 }
 

@@ -126,6 +126,31 @@ TEST(Sigfree, SeriesTooShortForItsSplineTakesItsMeanLine) {
             1);  // no other series
 }
 
+TEST(Sigfree, SeriesNamedInTheLogComeInSeriesOrder) {
+  // Enough series for the curves to be fitted side by side: the lines
+  // naming the short ones still come one per series, in the series' order.
+  EngineData e;
+  std::vector<std::string> expected;
+  for (int i = 1; i <= 48; ++i) {
+    if (i % 12 == 5) {
+      const std::string id = "SHORT" + std::to_string(i);
+      e.add_series(id, 1930, {0.8f, 1.4f, 1.1f});
+      expected.push_back(" SERIES " + id + std::string(8 - id.size(), ' ') +
+                         ": NO SPLINE CAN BE FITTED TO ITS    3 RINGS, THE MEAN LINE (OPT 6) IS USED");
+    } else {
+      e.add_series("S" + std::to_string(i), 1901, wavy(100 + i, i));
+    }
+  }
+  e.finish();
+  e.opt.fitopt = 8;
+  TempDir dir;
+  PassRun run = run_pass(e, dir);
+  std::vector<std::string> named;
+  for (const std::string& l : lines_of(run.log))
+    if (l.find("SPLINE") != l.npos) named.push_back(l);
+  EXPECT_EQ(named, expected);
+}
+
 namespace {
 
 // Series of different levels and years, each exactly its level times one

@@ -26,6 +26,20 @@ TEST(ConsoleTest, PromptPutsTheArrowAtItsColumn) {
   EXPECT_EQ(c.out.str().find("==> "), 44u);
 }
 
+TEST(ConsoleTest, HeldLinesWaitUntilTheyAreSaid) {
+  Bound c("");
+  std::string held;
+  console_hold(&held);
+  say(" first");
+  say_empty();
+  say_text(" part");
+  console_hold(nullptr);
+  EXPECT_EQ(c.out.str(), "");
+  EXPECT_EQ(held, " first\n\n part");
+  say(" after");
+  EXPECT_EQ(c.out.str(), " after\n");
+}
+
 TEST(ConsoleTest, AnswersAreFixedLengthTexts) {
   Bound c("site.rwl\r\n12345678901234\n");
   EXPECT_EQ(read_answer(10), "site.rwl  ");
