@@ -133,7 +133,7 @@ TEST(PassesTest, AnotherCurveFit) {
       // The question between its two lines of stars, each after an empty line.
       std::string question = " Want to try a different curve fit option? y/<n>";
       question.resize(49, ' ');
-      if (c.plotflag == 1) EXPECT_EQ(out, "\n" + stars + "\n\n" + question + "==> \n" + stars + "\n") << c.answers;
+      if (c.plotflag == 1) { EXPECT_EQ(out, "\n" + stars + "\n\n" + question + "==> \n" + stars + "\n") << c.answers; }
       EXPECT_EQ(p.run.opt.stabopt, 30);
       EXPECT_TRUE(log.empty());
       continue;

@@ -104,7 +104,7 @@ TEST(SelectionProgramTest, EveryChoiceWritesItsCensoredFile) {
       EXPECT_EQ(lines[k].substr(84, 4), c.stamp);
     }
     for (std::size_t k = 3; k < lines.size(); ++k)
-      if (lines[k].size() > 72) EXPECT_EQ(lines[k].substr(72), std::string("  ") + c.tag) << lines[k];
+      if (lines[k].size() > 72) { EXPECT_EQ(lines[k].substr(72), std::string("  ") + c.tag) << lines[k]; }
     const std::vector<Rwl> expected = c.expect(input);
     const std::vector<Rwl> written = read_rwl(text, 3);
     ASSERT_EQ(written.size(), expected.size());

@@ -219,7 +219,7 @@ TEST(Loaddat, MarksAndOverlongLinesShiftNothing) {
     ASSERT_GE(l.s.NS, 1);
     EXPECT_EQ(l.s.seriesid(1), "A       ");
     EXPECT_EQ(l.s.yeartable(1, 1), 1805);
-    if (!c.title.empty()) EXPECT_EQ(l.title(1), c.title);
+    if (!c.title.empty()) { EXPECT_EQ(l.title(1), c.title); }
   }
 }
 
@@ -323,7 +323,7 @@ TEST(Loaddat, FailedDecadalReads) {
     EXPECT_EQ(l.s.NS, c.NS);
     const std::string out = l.out.str();
     EXPECT_EQ(out.substr(out.size() - FATAL.size()), FATAL);
-    if (c.NS > 0) EXPECT_EQ(l.s.yeartable(c.NS + 1, 1), 1800);
+    if (c.NS > 0) { EXPECT_EQ(l.s.yeartable(c.NS + 1, 1), 1800); }
   }
 }
 

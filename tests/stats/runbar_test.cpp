@@ -230,7 +230,7 @@ TEST(Runbar, EvenWidthIsRaisedAndTheSummaryShowsIt) {
             " Running RBAR window overlap:          50\n"
             " Running RBAR segments calculated:      0\n");
   for (const std::string& l : lines_of(console))
-    if (!l.empty()) EXPECT_EQ(l.size(), 41u) << l;
+    if (!l.empty()) { EXPECT_EQ(l.size(), 41u) << l; }
 }
 
 // Three series whose middle windows hold a negative correlation (so only
