@@ -122,15 +122,9 @@ void own_curve(Pass& p, int i, Vec<float> y, Vec<float> c, int n, int& code, boo
                     " RINGS, THE MEAN LINE (OPT 6) IS USED");
 }
 
-bool floor_curve(const Pass& p, int i, Vec<float> c, int n) {
+void floor_curve(const Pass& p, int i, Vec<float> c, int n) {
   const float floor = p.res.curvefloor(i);
-  bool raised = false;
-  for (int j = 1; j <= n; ++j) {
-    if (!(c(j) < floor)) continue;
-    c(j) = floor;
-    raised = true;
-  }
-  return raised;
+  for (int j = 1; j <= n; ++j) c(j) = std::max(c(j), floor);
 }
 
 void fill(Vec<float> v, int n, float value) { std::fill(v.p, v.p + n, value); }

@@ -169,9 +169,8 @@ void spline_stabilization(Pass& p, Vec<float> chron, const StabilizationTexts& t
 // back the code it used). A spline that cannot be fitted gives the mean
 // line; with `tell` the output log names the series.
 void own_curve(Pass& p, int i, Vec<float> y, Vec<float> c, int n, int& code, bool tell);
-// c(1..n) raised to series i's curve floor where below it: true when a
-// value was raised.
-bool floor_curve(const Pass& p, int i, Vec<float> c, int n);
+// c(1..n) raised to series i's curve floor where below it.
+void floor_curve(const Pass& p, int i, Vec<float> c, int n);
 
 // Index of one series: ratios (mode 1, or any but 2) or residuals rescaled
 // to the ratios' mean and spread (mode 2).
@@ -191,9 +190,8 @@ void signal_free_measurements(Pass& p, int i, const Span& sp, Vec<float> s, bool
 // fits it and runs its dialogue: false when the user asked for another
 // regional-curve configuration (the pass ends there).
 bool regional_curve_phase(Pass& p);
-// Series i's curve: its stretch of the regional fit from its pith offset
-// on, never below the series' curve floor (true when the floor was taken).
-bool regional_series_curve(Pass& p, int i, const Span& sp, Vec<float> curve);
+// Series i's curve: its stretch of the regional fit from its pith offset on.
+void regional_series_curve(Pass& p, int i, const Span& sp, Vec<float> curve);
 // The regional part of iteration k: the signal-free measurements, the
 // regional fit of the iteration and its refits, every series' curve and
 // index.

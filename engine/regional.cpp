@@ -26,8 +26,8 @@ bool usable_value(float v) { return v > 0.0f && std::isfinite(v); }
 // The fit as the series take it: a value of 0 or below (the curve going
 // south) or not a number gives no index; such ages hold the nearest usable
 // value on the younger side (at the young end, the first usable one). A fit
-// without any usable value leaves 0. What the series take is never below
-// their curve floor (regional_series_curve).
+// without any usable value leaves 0, and the series fall back to their
+// curve floor.
 void make_usable(PassState& st) {
   int first = st.minpith + 1;
   while (first <= st.nbio && !usable_value(st.fRC(first))) ++first;
@@ -147,16 +147,14 @@ bool regional_curve_phase(Pass& p) {
   return true;
 }
 
-bool regional_series_curve(Pass& p, int i, const Span& sp, Vec<float> curve) {
+void regional_series_curve(Pass& p, int i, const Span& sp, Vec<float> curve) {
   const PassState& st = p.st;
   const int pith = p.opt.pithoffset(i);
   for (int j = 1; j <= sp.n; ++j) {
     // (rings past the ages the curve holds take its last value)
     const int b = std::clamp(pith + j, st.minpith + 1, st.nbio);
-    curve(j) = st.usable(b);
+    curve(j) = st.usable(b) > 0.0f ? st.usable(b) : p.res.curvefloor(i);
   }
-  // A fit that dwindles towards 0 would make indices of any size.
-  return floor_curve(p, i, curve, sp.n);
 }
 
 void regional_iteration(Pass& p, int k) {
@@ -173,7 +171,6 @@ void regional_iteration(Pass& p, int k) {
   regional_fit(p, st.sfwidths, p.opt.fitopt);
   std::string title = at_column("Iteration", 11, fmt_i(k, 4)) + "  Regional Curve MVF ";
   if (plotting && st.ringplots == 1) show_fit(p, title);
-  bool floored = false;
   for (int i = 1; i <= p.data.NS; ++i) {
     Span sp = span_of(p, i);
     int& code = fitcode(st, i, k + 1);
@@ -186,7 +183,7 @@ void regional_iteration(Pass& p, int k) {
     }
     Vec<float> x = p.data.ringwidths.col(i).from(sp.o + 1), s = st.sfwidths.col(i);
     Vec<float> c = p.work.curvevec, w = st.index;
-    floored = regional_series_curve(p, i, sp, c) || floored;
+    regional_series_curve(p, i, sp, c);
     calind(x, c, w, sp.n, opt.residflag == 0 ? 1 : 2);
     for (int j = 1; j <= sp.n; ++j) {
       st.sfindices(sp.o + j, i) = w(j);
@@ -201,8 +198,6 @@ void regional_iteration(Pass& p, int k) {
             st.minpith},
            st.ringplots);
   }
-  if (floored)
-    log_only(p, " ITERATION" + fmt_i(k, 4) + ": THE REGIONAL CURVE REACHES THE CURVE FLOOR, WHICH THE SERIES TAKE THERE");
 }
 
 void regional_curve_file(Pass& p) {

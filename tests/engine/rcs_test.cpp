@@ -357,8 +357,7 @@ TEST(RegionalCurvePass, CurveGoingSouthWarnsOnceAndWaitsWithPlottingOff) {
   PassState& st = pass_state(TEST_YEARS, TEST_SERIES);
   EXPECT_LT(st.rchistory(st.nbio, 2), 0.0f);  // the fit as fitted is kept and written
   // No ring is divided by a curve of 0 or below: the old rings take the
-  // last positive value of the fit, or their curve floor where that is
-  // higher.
+  // last positive value of the fit.
   for (const char* name : {"site_STD_RAW_Curves.txt", "site_SSF_RAW_Curves.txt"})
     for (const Record& r : records_of(dir.read(name)))
       for (long v : r.values) ASSERT_GT(v, 0) << name << " " << r.id;
@@ -367,15 +366,13 @@ TEST(RegionalCurvePass, CurveGoingSouthWarnsOnceAndWaitsWithPlottingOff) {
   for (int t = 1; t <= e.NYR(); ++t) ASSERT_TRUE(std::isfinite(e.res.sfchron(t, 1))) << "year " << t;
 }
 
-TEST(RegionalCurvePass, Ca533SeriesNeverTakeAFitBelowTheirFloor) {
+TEST(RegionalCurvePass, Ca533SeriesHoldTheLastPositiveValueOfAFitGoingSouth) {
   // ca533 under the age-dependent spline regional curve with pith offsets,
   // residuals of power-transformed measurements and the other defaults:
-  // from iteration 5 on the signal-free fits fall through the curve floor
-  // (iteration 6's below 0 from about age 850 on). No series takes a value
-  // below its floor of 0.02, and no index or chronology exceeds the largest
-  // measurement over the floor (the largest ratio a floored curve gives;
-  // the residual indices, rescaled to the ratios' spread, stay well below
-  // it here); the log names every iteration whose fit reached the floor.
+  // signal-free fits of the cycle fall below 0 at old ages. Every series'
+  // last curve is the last iteration's stored fit at its rings' ages, where
+  // an age whose fit is 0 or below holds the last positive value at a
+  // younger age; no curve floor is put under it.
   EngineData e;
   load_rwl(e, std::string(ORVALO_TESTDATA) + "/ca533.rwl");
   ASSERT_EQ(e.data.NS, 34);
@@ -398,34 +395,31 @@ TEST(RegionalCurvePass, Ca533SeriesNeverTakeAFitBelowTheirFloor) {
   std::vector<std::string> lines = lines_of(run.log);
   const int iterations = static_cast<int>(
       std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind(" Iter ", 0) == 0; }));
+  EXPECT_EQ(run.log.find("FLOOR"), std::string::npos);
   PassState& st = pass_state(TEST_YEARS, TEST_SERIES);
   ASSERT_EQ(st.rcfits, iterations + 1);  // no refits: slot k + 1 is iteration k's fit
-  auto lowest_fit = [&](int k) {
-    float low = 1e30f;
-    for (int b = st.minpith + 1; b <= st.nbio; ++b) low = std::min(low, st.rchistory(b, 2 * (k + 1)));
-    return low;
-  };
-  ASSERT_LE(lowest_fit(6), 0.0f);
-  for (int k = 1; k <= iterations; ++k) {
-    char line[100];
-    std::snprintf(line, sizeof line,
-                  " ITERATION%4d: THE REGIONAL CURVE REACHES THE CURVE FLOOR, WHICH THE SERIES TAKE THERE", k);
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), line), lowest_fit(k) < 0.02f ? 1 : 0) << "iteration " << k;
+  auto fit = [&](int k, int b) { return st.rchistory(b, 2 * (k + 1)); };
+  bool south = false;
+  for (int k = 1; k <= iterations; ++k)
+    for (int b = st.minpith + 1; b <= st.nbio; ++b) south = south || fit(k, b) <= 0.0f;
+  ASSERT_TRUE(south);
+  // the last fit as the series take it, worked out from the stored fit
+  std::vector<float> held(static_cast<std::size_t>(st.nbio) + 1, 0.0f);
+  int first = st.minpith + 1;
+  while (!(fit(iterations, first) > 0.0f)) ++first;
+  float last = fit(iterations, first);
+  for (int b = st.minpith + 1; b <= st.nbio; ++b) {
+    if (fit(iterations, b) > 0.0f) last = fit(iterations, b);
+    held[static_cast<std::size_t>(b)] = last;
   }
-  float largest = 0.0f;
   for (int i = 1; i <= e.data.NS; ++i) {
-    // the measurements are in calendar rows after the pass
-    const int o = e.data.yeartable(i, 1) - e.IFY(), n = e.data.yeartable(i, 2) - e.data.yeartable(i, 1) + 1;
-    float x = 0.0f;
-    for (int j = 1; j <= n; ++j) x = std::max(x, e.data.ringwidths(o + j, i));
-    largest = std::max(largest, x);
+    const int n = e.data.yeartable(i, 2) - e.data.yeartable(i, 1) + 1;
     for (int j = 1; j <= n; ++j) {
-      ASSERT_GE(st.finalcurve(j, i), 0.02f) << "series " << i << " ring " << j;
-      ASSERT_LE(st.finalindex(j, i), x / 0.02f) << "series " << i << " ring " << j;
+      const int b = std::clamp(offsets[i - 1] + j, st.minpith + 1, st.nbio);
+      ASSERT_EQ(st.finalcurve(j, i), held[static_cast<std::size_t>(b)] - e.res.addconst)
+          << "series " << i << " ring " << j;
     }
   }
-  for (int k = 0; k <= iterations; ++k)
-    for (int t = 1; t <= e.NYR(); ++t) ASSERT_LE(e.res.iterchrons(t, k + 1), largest / 0.02f) << "iteration " << k;
 }
 
 TEST(RegionalCurvePass, DialogueAsksForAnotherCurveThenTruncatesIt) {
