@@ -52,7 +52,7 @@ void input_format_menu(int& inputfmt) {
 
 // Asks how many header lines the column formats skip, and skips them.
 // False when the file ends first.
-bool skip_header_lines(std::FILE* unit) {
+bool skip_header_lines(TextFile* unit) {
   int count = 0;
   for (;;) {
     say_empty();
@@ -103,7 +103,7 @@ void missing_titles(SeriesSet& s) {
 // Reads every series of a decadal file. False on a failed read: a call
 // without values before the end of the file, or a series beyond the limits
 // of the store. The store then holds the series read completely.
-bool read_decadal(SeriesSet& s, std::FILE* unit, bool index) {
+bool read_decadal(SeriesSet& s, TextFile* unit, bool index) {
   const int maxyears = s.ringwidths.rows, maxseries = s.ringwidths.cols;
   // Work arrays for one series, allocated once for the run.
   static std::vector<float> values;
@@ -111,7 +111,7 @@ bool read_decadal(SeriesSet& s, std::FILE* unit, bool index) {
   values.resize(static_cast<std::size_t>(maxyears));
   depth.resize(static_cast<std::size_t>(maxyears));
   TrrwArgs a;
-  a.unit = unit;
+  a.in = unit;
   a.values = Vec<float>{values.data(), maxyears};
   a.depth = Vec<int>{depth.data(), maxyears};
   a.titles = s.titles;
@@ -160,7 +160,7 @@ void enter_totals(SeriesSet& s, int NS, const YearSpan& span) {
   s.yeartable(NS + 1, 3) = empty ? 0 : span.last - span.first + 1;
 }
 
-void loaddat(SeriesSet& s, std::FILE* unit, int& loaderr, int& inputfmt, int datasetno) {
+void loaddat(SeriesSet& s, TextFile* unit, int& loaderr, int& inputfmt, int datasetno) {
   loaderr = 0;
   bool menu = datasetno == 1;
   for (;; menu = true) {

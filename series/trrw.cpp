@@ -19,7 +19,7 @@ namespace {
 constexpr int LINELEN = 100;
 
 // The next line of the file cut or padded to 100 characters; false at the end.
-bool read_text_line(std::FILE* f, std::string& line) {
+bool read_text_line(TextFile* f, std::string& line) {
   if (!read_line(f, line, LINELEN)) return false;
   line.resize(LINELEN, ' ');
   return true;
@@ -289,9 +289,9 @@ void header_line(TrrwArgs& a, const std::string& line, int headers) {
 }
 
 // The self-describing block at the current line.
-void read_block(TrrwArgs& a, long mark) {
-  line_back(a.unit, mark);
-  datar(a.title, a.n, a.values, a.firstyear, a.unit, a.capacity);
+void read_block(TrrwArgs& a, std::size_t mark) {
+  line_back(a.in, mark);
+  datar(a.title, a.n, a.values, a.firstyear, a.in, a.capacity);
   a.id = a.title.substr(0, 8);
   if (a.echounit) {
     echo_line(a.echounit, "");
@@ -303,12 +303,12 @@ void read_block(TrrwArgs& a, long mark) {
 // The next line of the file goes on with the series: it carries the
 // series' identifier and the given year. The file is left where it was.
 bool continues_series(const TrrwArgs& a, long long year) {
-  const long mark = line_mark(a.unit);
+  const std::size_t mark = line_mark(a.in);
   std::string line;
   DecadeLine next;
   const bool same =
-      read_text_line(a.unit, line) && parse_line(line, false, next) && next.id == a.id && next.year == year;
-  line_back(a.unit, mark);
+      read_text_line(a.in, line) && parse_line(line, false, next) && next.id == a.id && next.year == year;
+  line_back(a.in, mark);
   return same;
 }
 
@@ -363,8 +363,8 @@ void read_series(TrrwArgs& a, bool index) {
   DecadeLine d;
   for (;;) {
     // a block can only begin a series: its position is needed only then
-    const long mark = a.n == 0 ? line_mark(a.unit) : 0;
-    if (!read_text_line(a.unit, line)) {
+    const std::size_t mark = a.n == 0 ? line_mark(a.in) : 0;
+    if (!read_text_line(a.in, line)) {
       a.n = -999;
       a.state = -999;
       return;
@@ -458,13 +458,13 @@ void trrw(TrrwArgs& a, std::string_view mode) {
   if (mode == "iw") write_index_series(a);
 }
 
-void datar(std::string& line, int& n, Vec<float> values, int& firstyear, std::FILE* unit, int capacity) {
+void datar(std::string& line, int& n, Vec<float> values, int& firstyear, TextFile* in, int capacity) {
   line.resize(LINELEN, ' ');
   std::string text;
   Layout layout;
   long long count = 0, year = 0;
   for (;;) {
-    if (!read_text_line(unit, text)) {
+    if (!read_text_line(in, text)) {
       n = -999;
       return;
     }
@@ -485,7 +485,7 @@ void datar(std::string& line, int& n, Vec<float> values, int& firstyear, std::FI
   static std::vector<double> work;
   work.resize(static_cast<std::size_t>(n));
   LayoutStatus status = LAYOUT_BADVALUE;
-  if (layout_parse(columns(text, 23, 30), layout)) status = layout_read(layout, unit, std::span<double>(work));
+  if (layout_parse(columns(text, 23, 30), layout)) status = layout_read(layout, in, std::span<double>(work));
   if (status == LAYOUT_OK) {
     for (int i = 1; i <= n; ++i) values(i) = static_cast<float>(work[static_cast<std::size_t>(i - 1)]);
     return;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "tests/support/program.h"
 
@@ -143,6 +144,25 @@ TEST(LoadingTest, MultipleColumnFileLoadsWithBlankTitles) {
       << run.output;
   auto log = lines_of(dir.read("ca533_out_vOrvaloBatch.txt"));
   EXPECT_GE(find_block(log, {"", "DATA TITLE: " + std::string(100, ' ')}), 0);
+}
+
+// A data file larger than the program reads into memory (sparse: it takes
+// no room on the disc) is refused as soon as it is opened, and the data
+// set is passed over as one that could not be read.
+TEST(LoadingTest, DataFileTooLargeToReadIsSkipped) {
+  TempDir dir;
+  dir.write("huge.rwl", "");
+  std::filesystem::resize_file(dir.file("huge.rwl"), (std::uintmax_t{256} << 20) + 1);
+  dir.write("data.lst", "huge.rwl\n");
+  const ProgramRun run = run_orvalo(dir, "data.lst\n" + std::string(5, '\n'), 60);
+  EXPECT_EQ(run.status, 0);
+  const auto lines = lines_of(run.output);
+  EXPECT_GE(find_block(lines, {"", " The file huge.rwl is larger than 256 MiB, the most the program reads.", "",
+                               " The data set could not be read: it is skipped."}),
+            0)
+      << run.output;
+  EXPECT_EQ(find_block(lines, MENU), -1);
+  EXPECT_GE(find_block(lines, {" Normal termination of program Orvalo_OrvaloBatch    "}), 0) << run.output;
 }
 
 }  // namespace
