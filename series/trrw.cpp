@@ -300,26 +300,36 @@ void read_block(TrrwArgs& a, std::size_t mark) {
   }
 }
 
-// The next line of the file goes on with the series: it carries the
-// series' identifier and the given year. The file is left where it was.
+// A line the reader passes over without a word: its year field is blank
+// (an empty line among them, as every other line of a file whose lines end
+// in CR CR LF).
+bool passed_over(const std::string& line, bool index) {
+  return index ? blank_columns(line, 7, 10) : blank_columns(line, 9, 12);
+}
+
+// The next line that the reader takes up goes on with the series: it
+// carries the series' identifier and the given year. The file is left
+// where it was.
 bool continues_series(const TrrwArgs& a, long long year) {
   const std::size_t mark = line_mark(a.in);
   std::string line;
+  bool more = read_text_line(a.in, line);
+  while (more && passed_over(line, false)) more = read_text_line(a.in, line);
   DecadeLine next;
-  const bool same =
-      read_text_line(a.in, line) && parse_line(line, false, next) && next.id == a.id && next.year == year;
+  const bool same = more && parse_line(line, false, next) && next.id == a.id && next.year == year;
   line_back(a.in, mark);
   return same;
 }
 
 // A 999 in field f of a ring-width line whose fields run to `last` is a ring
 // of 9.99 mm (or 0.999 mm in thousandths), not the end marker, when a later
-// field of the line holds another value, or when it fills the line and the
-// next line carries on the series from the following year. A line padded
-// with 999s after its last value still ends at the first of them.
+// field of the line holds a value other than 0 and 999, or when it fills the
+// line and the next line taken as data carries on the series from the
+// following year.
+// Blanks, zeros and 999s after an end marker only pad its line.
 bool ring_of_999(const TrrwArgs& a, const DecadeLine& d, int f, int last) {
   for (int g = f + 1; g <= last; ++g)
-    if (d.filled[g - 1] && d.value[g - 1] != 999) return true;
+    if (d.filled[g - 1] && d.value[g - 1] != 999 && d.value[g - 1] != 0) return true;
   return f == last && continues_series(a, static_cast<long long>(a.firstyear) + a.n + 1);
 }
 
@@ -373,7 +383,7 @@ void read_series(TrrwArgs& a, bool index) {
       read_block(a, mark);
       return;
     }
-    if (index ? blank_columns(line, 7, 10) : blank_columns(line, 9, 12)) continue;
+    if (passed_over(line, index)) continue;
     if (!parse_line(line, index, d)) {
       if (++headers > 25) return;
       header_line(a, line, headers);

@@ -327,6 +327,48 @@ TEST(Loaddat, FailedDecadalReads) {
   }
 }
 
+// A 999 is an end marker when only blanks, zeros and 999s follow it on its
+// line (zero-padded lines, as a whole collection of real files ends its
+// series); it is a ring when a value other than those follows, or when it
+// fills its line and the next line taken as data goes on with the series,
+// whatever ends the file's lines.
+TEST(Loaddat, End999AndTheLinesAfterIt) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<int> counts;  // values of each series read
+    int ring;                 // the row of series 1 that holds the ring of 9.99 mm; 0 for none
+  };
+  auto last_field = [](const std::string& end) {
+    return "A       1905   100   110   120   130   999" + end + "A       1910   140   999" + end;
+  };
+  const Case cases[] = {
+      {"zeros after it", "A       1900   100   999     0     0     0\nB       1900   200   999\n", {1, 1}, 0},
+      {"a 999, a blank and a zero after it", "A       1900   100   999   999           0\nB       1900   200   999\n",
+       {1, 1}, 0},
+      {"a zero and a value after it", "A       1900   100   999     0   120   999\n", {4}, 2},
+      {"the last field, LF", last_field("\n"), {6}, 5},
+      {"the last field, CR LF", last_field("\r\n"), {6}, 5},
+      {"the last field, CR", last_field("\r"), {6}, 5},
+      {"the last field, CR CR LF", last_field("\r\r\n"), {6}, 5},
+      {"the last field, a line of blank year fields between",
+       "A       1905   100   110   120   130   999\nA\nA       1910   140   999\n", {6}, 5},
+      {"the last field, the next data line another series'",
+       "A       1905   100   110   120   130   999\r\r\nB       1910   140   999\r\r\n", {4, 1}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load l;
+    l.open_text(c.text);
+    l.run("1\n");
+    EXPECT_EQ(l.loaderr, 0);
+    ASSERT_EQ(l.s.NS, static_cast<int>(c.counts.size()));
+    for (int k = 1; k <= l.s.NS; ++k) EXPECT_EQ(l.s.yeartable(k, 3), c.counts[static_cast<std::size_t>(k - 1)]) << k;
+    for (int row = 1; row <= l.s.yeartable(1, 3); ++row)
+      EXPECT_EQ(l.s.ringwidths(row, 1) == 999 * 0.01f, row == c.ring) << row;
+  }
+}
+
 // A self-describing block that cannot be read in full fails the load after
 // its message; nothing of it is stored, and the lines of a block whose
 // layout is refused are not read as a series.
