@@ -291,7 +291,7 @@ void header_line(TrrwArgs& a, const std::string& line, int headers) {
 // The self-describing block at the current line.
 void read_block(TrrwArgs& a, std::size_t mark) {
   line_back(a.in, mark);
-  datar(a.title, a.n, a.values, a.firstyear, a.in, a.capacity);
+  a.overfull = !datar(a.title, a.n, a.values, a.firstyear, a.in, a.capacity);
   a.id = a.title.substr(0, 8);
   if (a.echounit) {
     echo_line(a.echounit, "");
@@ -348,6 +348,7 @@ bool take_values(TrrwArgs& a, const DecadeLine& d, int p, bool index, int capaci
     }
     if (a.n >= capacity) {
       a.n = 0;
+      a.overfull = true;
       return true;
     }
     ++a.n;
@@ -364,6 +365,7 @@ bool take_values(TrrwArgs& a, const DecadeLine& d, int p, bool index, int capaci
 void read_series(TrrwArgs& a, bool index) {
   blank(a.title);
   a.n = 0;
+  a.overfull = false;
   a.state = std::max(a.state, 0) + 1;
   if (a.state == 1)
     for (int k = 1; k <= a.titles.n; ++k) blank(a.titles(k));
@@ -468,7 +470,7 @@ void trrw(TrrwArgs& a, std::string_view mode) {
   if (mode == "iw") write_index_series(a);
 }
 
-void datar(std::string& line, int& n, Vec<float> values, int& firstyear, TextFile* in, int capacity) {
+bool datar(std::string& line, int& n, Vec<float> values, int& firstyear, TextFile* in, int capacity) {
   line.resize(LINELEN, ' ');
   std::string text;
   Layout layout;
@@ -476,7 +478,7 @@ void datar(std::string& line, int& n, Vec<float> values, int& firstyear, TextFil
   for (;;) {
     if (!read_text_line(in, text)) {
       n = -999;
-      return;
+      return true;
     }
     if (text.compare(0, 3, "n  ") != 0) line.replace(0, 80, text, 0, 80);
     std::string_view fmt = columns(text, 23, 30);
@@ -488,9 +490,9 @@ void datar(std::string& line, int& n, Vec<float> values, int& firstyear, TextFil
   firstyear = static_cast<int>(year);
   if (n > std::min(capacity, values.n)) {
     n = 0;
-    return;
+    return false;
   }
-  if (n < 1) return;
+  if (n < 1) return true;
   // One read of the whole block, into a work array kept for the run.
   static std::vector<double> work;
   work.resize(static_cast<std::size_t>(n));
@@ -498,10 +500,11 @@ void datar(std::string& line, int& n, Vec<float> values, int& firstyear, TextFil
   if (layout_parse(columns(text, 23, 30), layout)) status = layout_read(layout, in, std::span<double>(work));
   if (status == LAYOUT_OK) {
     for (int i = 1; i <= n; ++i) values(i) = static_cast<float>(work[static_cast<std::size_t>(i - 1)]);
-    return;
+    return true;
   }
   // A block read in part is no series: no value of an earlier one may stand
   // in for those not read, and the load fails.
   say(status == LAYOUT_END ? ">> sbr datar:  unexpected end reading data" : ">> sbr datar:  error reading data");
   n = 0;
+  return true;
 }

@@ -36,6 +36,7 @@ struct TrrwArgs {
   std::string tag = std::string(6, ' ');      // write: the kind of series on full lines
   int capacity = MAXYEARS;  // read: the most values one series may hold (at most values.n)
   Vec<std::string> titles;  // read: out, header lines 1-3 (3 texts of 100 characters)
+  bool overfull = false;    // read: out, the series (or block) held more than `capacity` values
 };
 
 // Reads ("mr", "ir") or writes ("mw", "iw") one series.
@@ -44,6 +45,7 @@ void trrw(TrrwArgs& a, std::string_view mode);
 // Reads one self-describing block from `unit`: `line` (100 characters)
 // receives the block's title line in its first 80 characters, `n` the count
 // (-999 when the file ends before a count line; 0 when the values cannot
-// all be read, or the layout text is refused, after its message), `values`
-// and `firstyear` the data as read.
-void datar(std::string& line, int& n, Vec<float> values, int& firstyear, TextFile* in, int capacity);
+// all be read, or the layout text is refused, after its message; 0 and
+// false, without a message, when the count is more than `capacity`),
+// `values` and `firstyear` the data as read.
+bool datar(std::string& line, int& n, Vec<float> values, int& firstyear, TextFile* in, int capacity);
