@@ -101,7 +101,7 @@ TextFile* open_read(const std::string& name, ReadRefusal* refusal) {
   if (!whole) {
     if (refusal) *refusal = READ_TOO_LARGE;
     say_empty();
-    say(" The file " + name + " is larger than 256 MiB, the most the program reads.");
+    say(" The file " + name + " is larger than " + std::to_string(READ_CAP >> 20) + " MiB, the most the program reads.");
     return nullptr;
   }
   drop_byte_order_mark(file->text);

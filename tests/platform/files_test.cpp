@@ -4,11 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <thread>
 #include <vector>
 
 #include "tests/support/program.h"
@@ -105,22 +100,9 @@ TEST(FilesTest, LineMarkAndBack) {
 // pipe itself cannot do.
 TEST(FilesTest, NamedPipeIsReadWhole) {
   TempDir dir;
-  const std::string pipe = dir.file("pipe.txt");
-  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
   const std::string wide(200000, 'w');
-  const std::string text = MARK + "first\r\r\nsecond\r" + wide + "\nthird";
-  std::thread writer([&] {
-    const int fd = open(pipe.c_str(), O_WRONLY);
-    if (fd < 0) return;
-    for (std::size_t at = 0; at < text.size();) {
-      const ssize_t put = write(fd, text.data() + at, text.size() - at);
-      if (put <= 0) break;
-      at += static_cast<std::size_t>(put);
-    }
-    close(fd);
-  });
-  TextFile* f = open_read(pipe);
-  writer.join();
+  PipeFeed feed(dir.file("pipe.txt"), MARK + "first\r\r\nsecond\r" + wide + "\nthird");
+  TextFile* f = open_read(feed.path);
   ASSERT_NE(f, nullptr);
   std::vector<std::string> lines;
   for (int pass = 0; pass < 2; ++pass) {

@@ -192,8 +192,9 @@ TEST(LoadingTest, DataSetPastALimitNamesIt) {
     const auto lines = lines_of(run.output);
     EXPECT_GE(find_block(lines, {MENU_PROMPT, c.named, "", " WARNING: Fatal error reading data from input file."}), 0)
         << run.output;
-    for (const std::string& other : {span, series, values})
-      if (other != c.named) EXPECT_EQ(std::count(lines.begin(), lines.end(), other), 0) << run.output;
+    for (const std::string& other : {span, series, values}) {
+      if (other != c.named) { EXPECT_EQ(std::count(lines.begin(), lines.end(), other), 0) << run.output; }
+    }
     EXPECT_GE(find_block(lines, {" The data set could not be read: it is skipped."}), 0) << run.output;
     EXPECT_GE(find_block(lines, {" Normal termination of program Orvalo_OrvaloBatch    "}), 0) << run.output;
   }

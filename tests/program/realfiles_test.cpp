@@ -7,12 +7,6 @@
 // ring-width layout (values written in thousandths, a 999 as 1000).
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <thread>
-
 #include "tests/program/search.h"
 #include "tests/support/program.h"
 
@@ -197,25 +191,9 @@ TEST(RealFilesProgramTest, DataFileThatIsANamedPipe) {
   TempDir dir;
   dir.write("one.rwl", ONE_SERIES);
   dir.copy_data("zeropad.rwl");
-  const std::string text = "\xEF\xBB\xBF" + dir.read("zeropad.rwl");
-  const std::string pipe = dir.file("pipe.rwl");
-  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const PipeFeed feed(dir.file("pipe.rwl"), "\xEF\xBB\xBF" + dir.read("zeropad.rwl"));
   dir.write("list.lst", "one.rwl\npipe.rwl\n");
-  std::thread writer([&] {
-    const int fd = open(pipe.c_str(), O_WRONLY);
-    if (fd < 0) return;
-    for (std::size_t at = 0; at < text.size();) {
-      const ssize_t put = write(fd, text.data() + at, text.size() - at);
-      if (put <= 0) break;
-      at += static_cast<std::size_t>(put);
-    }
-    close(fd);
-  });
   const ProgramRun run = run_orvalo(dir, ANSWERS);
-  // A run that never opened the pipe leaves the writer waiting for a reader.
-  const int unblock = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
-  writer.join();
-  if (unblock >= 0) close(unblock);
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_TRUE(has(run.output, "\n" + pad(" Min segment length series:", 29) + ZEROPAD_TOTALS + "  Years total time span\n"))
       << run.output;
