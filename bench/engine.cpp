@@ -91,11 +91,11 @@ struct Bench {
 
 void load_ca533(Bench& b) {
   std::filesystem::path data = std::filesystem::path(__FILE__).parent_path().parent_path() / "tests" / "data";
-  std::FILE* f = open_read((data / "ca533.rwl").string());
+  TextFile* f = open_read((data / "ca533.rwl").string());
   std::vector<float> buffer(MAXYEARS);
   std::vector<std::string> titles(3, std::string(100, ' '));
   TrrwArgs a;
-  a.unit = f;
+  a.in = f;
   a.values = Vec<float>{buffer.data(), MAXYEARS};
   a.titles = Vec<std::string>{titles.data(), 3};
   SeriesSet& d = b.s.store;

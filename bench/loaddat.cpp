@@ -52,7 +52,7 @@ void BM_loaddat(benchmark::State& state) {
   static SeriesStorage storage;
   static SeriesSet s = series_store(storage);
   const std::string name = make_file();
-  std::FILE* unit = open_read(name);
+  TextFile* unit = open_read(name);
   std::istringstream in;
   std::ostringstream out;
   console_bind(in, out);

@@ -71,7 +71,10 @@ void open_list_file(RunState& run) {
     ask("Vodida Rure list file name", 45);
     run.listname = read_answer(50);
     std::string name = without_trailing_blanks(run.listname);
-    run.listfile = name.empty() ? nullptr : open_read(name);
+    ReadRefusal refusal = READ_MISSING;
+    run.listfile = name.empty() ? nullptr : open_read(name, &refusal);
+    // a file too large to read has been named so; the name is asked again
+    if (refusal == READ_TOO_LARGE) continue;
     say_empty();
     if (run.listfile) {
       say(" Vodida Rure list file opened: " + run.listname);
@@ -113,11 +116,16 @@ void dataset_banner(RunState& run) {
   say_empty();
 }
 
-void open_data_file(RunState& run) {
+// Opens the data file of the list line; false when it is too large to be
+// read (the console has said so), and the data set is passed over as one
+// that could not be read.
+bool open_data_file(RunState& run) {
   close_file(run.datafile);
   std::string name = trimmed(run.dataname);
-  run.datafile = name.empty() ? nullptr : open_read(name);
-  if (run.datafile) return;
+  ReadRefusal refusal = READ_MISSING;
+  run.datafile = name.empty() ? nullptr : open_read(name, &refusal);
+  if (run.datafile) return true;
+  if (refusal == READ_TOO_LARGE) return false;
   say_empty();
   say(" WTF! Error opening data file: " + run.dataname);
   close_batch_files(run);
@@ -210,6 +218,12 @@ bool stem_taken(RunState& run) {
   return true;
 }
 
+// A data set that could not be read at all: no series and no title lines.
+void unread_dataset(SeriesSet& s) {
+  for (int k = 1; k <= s.titles.n; ++k) blank(s.titles(k));
+  enter_totals(s, 0, YearSpan{});
+}
+
 // One list line from its name to the questions after it.
 void one_dataset(Storage& storage, RunState& run) {
   run.stem = stem_of(run.dataname);
@@ -219,9 +233,14 @@ void one_dataset(Storage& storage, RunState& run) {
   ++run.datasetno;
   dataset_banner(run);
   if (run.plotflag == 1) pause("Hit <RET> to continue and signal free your heart away");
-  open_data_file(run);
+  const bool opened = open_data_file(run);
   clear_matrices(storage);
-  loaddat(storage.store, run.datafile, run.loaderr, run.inputfmt, run.datasetno);
+  if (opened) {
+    loaddat(storage.store, run.datafile, run.loaderr, run.inputfmt, run.datasetno);
+  } else {
+    unread_dataset(storage.store);
+    run.loaderr = 1;
+  }
   claim_matrices(storage);
   log_after_empty(run, "DATA TITLE: " + fmt_a(storage.store.titles(1), 100));
   // A data set refused for its gaps, or that could not be read, ends here.

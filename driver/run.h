@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
 #include "series/store.h"
 
 inline constexpr const char* VERSION = "OrvaloBatch";
@@ -76,9 +77,9 @@ struct RunState {
   std::string logname;  // 80 characters
   std::vector<std::string> usedlogs;  // the output-log names of the list lines taken up so far
   std::FILE* batchfiles[4] = {nullptr, nullptr, nullptr, nullptr};  // STD, SSF, STDSTB, SSFSTB
-  std::FILE* listfile = nullptr;
+  TextFile* listfile = nullptr;
   std::FILE* outlog = nullptr;
-  std::FILE* datafile = nullptr;
+  TextFile* datafile = nullptr;
   std::FILE* rejectlist = nullptr;
   // Data-set preparation and series selection: the choices of data set 1,
   // kept for the run, and what they leave for the steps after them.

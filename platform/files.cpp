@@ -1,6 +1,8 @@
 #include "platform/files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -30,10 +32,16 @@ std::vector<OpenFile>& open_files() {
   return files;
 }
 
+// The files read into memory now: a list file, a data file, a pith offset file.
+std::vector<std::unique_ptr<TextFile>>& open_texts() {
+  static std::vector<std::unique_ptr<TextFile>> texts;
+  return texts;
+}
+
 // The series files run to tens of megabytes: a buffer far larger than the
 // library's own page-sized one hands them to the system in a few large
-// writes (and reads a data file in a few large reads). Only files on disk
-// get it; a terminal or a pipe keeps the library's own buffering.
+// writes. Only files on disk get it; a terminal or a pipe keeps the
+// library's own buffering.
 constexpr std::size_t FILE_BUFFER = 64 * 1024;
 
 std::FILE* registered(std::FILE* f) {
@@ -47,20 +55,57 @@ std::FILE* registered(std::FILE* f) {
   return f;
 }
 
+// Reads the whole file behind `fd` into `text`: in one read for a file on
+// disk, whose size is known, and piece by piece for a pipe. False when it
+// holds more than READ_CAP bytes.
+bool read_whole(int fd, std::size_t size, std::string& text) {
+  constexpr std::size_t PIECE = 64 * 1024;
+  for (std::size_t held = 0;;) {
+    // one more byte than the size, so that the first read can meet the end
+    const std::size_t piece = held == 0 ? std::max(size + 1, PIECE) : PIECE;
+    text.resize(held + piece);
+    const ssize_t got = ::read(fd, text.data() + held, piece);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) io_failure(std::string("reading a file failed: ") + std::strerror(errno));
+    held += static_cast<std::size_t>(got);
+    text.resize(held);
+    if (held > READ_CAP) return false;
+    if (got == 0) return true;
+  }
+}
+
+// A UTF-8 byte-order mark that some editors put at the start of a file is
+// no text: it would shift every column of the first line.
+void drop_byte_order_mark(std::string& text) {
+  if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
+}
+
 }  // namespace
 
 std::FILE* open_write(const std::string& name) { return registered(std::fopen(name.c_str(), "w")); }
 
-std::FILE* open_read(const std::string& name) {
+TextFile* open_read(const std::string& name, ReadRefusal* refusal) {
+  if (refusal) *refusal = READ_MISSING;
+  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
   struct stat st {};
   // A folder opens for reading on Linux but holds no lines: treat it as no file.
-  if (stat(name.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return nullptr;
-  std::FILE* f = registered(std::fopen(name.c_str(), "r"));
-  // A first seek tells the C library where the file stands, so that asking
-  // for the position afterwards (line_mark, once a line) needs no system
-  // call. A file that cannot seek (a pipe) fails it here and reads as before.
-  if (f) std::fseek(f, 0, SEEK_SET);
-  return f;
+  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return nullptr;
+  }
+  auto file = std::make_unique<TextFile>();
+  const bool whole = (!S_ISREG(st.st_mode) || static_cast<std::size_t>(st.st_size) <= READ_CAP) &&
+                     read_whole(fd, S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) : 0, file->text);
+  ::close(fd);
+  if (!whole) {
+    if (refusal) *refusal = READ_TOO_LARGE;
+    say_empty();
+    say(" The file " + name + " is larger than " + std::to_string(READ_CAP >> 20) + " MiB, the most the program reads.");
+    return nullptr;
+  }
+  drop_byte_order_mark(file->text);
+  return open_texts().emplace_back(std::move(file)).get();
 }
 
 void close_file(std::FILE*& f) {
@@ -72,6 +117,13 @@ void close_file(std::FILE*& f) {
   if (open != files.end()) files.erase(open);
   f = nullptr;
   if (failed) io_failure("closing a file failed");
+}
+
+void close_file(TextFile*& f) {
+  if (!f) return;
+  auto& texts = open_texts();
+  std::erase_if(texts, [f](const std::unique_ptr<TextFile>& t) { return t.get() == f; });
+  f = nullptr;
 }
 
 bool file_exists(const std::string& name) {
@@ -93,67 +145,39 @@ void write_line(std::FILE* f, std::string_view line) {
 
 namespace {
 
-// After a first byte 0xEF: true when it begins the UTF-8 byte-order mark
-// that some editors put at the start of a file, which is then passed over
-// (it is no text: it would shift every column of the first line). Anything
-// else is read as it stands.
-bool byte_order_mark(std::FILE* f) {
-  if (std::ftell(f) != 1) return false;
-  if (getc_unlocked(f) == 0xBB && getc_unlocked(f) == 0xBF) return true;
-  line_back(f, 1);
-  return false;
-}
-
-// Takes in place the characters of the line that the stream holds already
-// read, up to a line end or the end of what it holds, as reading them one by
-// one would: through the read position that getc_unlocked itself advances
-// (glibc), so that ftell, ungetc and fseek see the stream as they would.
-// Elsewhere the characters are taken one by one.
-void take_buffered(std::FILE* f, std::string& line, std::size_t limit) {
-#ifdef __GLIBC__
-  char* const from = f->_IO_read_ptr;
-  const std::size_t held = static_cast<std::size_t>(f->_IO_read_end - from);
-  const void* lf = std::memchr(from, '\n', held);
-  std::size_t n = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - from) : held;
-  if (const void* cr = std::memchr(from, '\r', n)) n = static_cast<std::size_t>(static_cast<const char*>(cr) - from);
-  line.append(from, std::min(n, limit - line.size()));
-  f->_IO_read_ptr = from + n;
-#else
-  (void)f, (void)line, (void)limit;
-#endif
+// Where the line beginning at `from` ends: at its carriage return or line
+// feed, or at the end of the text. The line feed is looked for in pieces
+// that double in size, so that a file whose lines end in carriage returns
+// alone is not searched to its end for each line.
+std::size_t line_end(std::string_view text, std::size_t from) {
+  for (std::size_t at = from, piece = 256;; at += piece, piece *= 2) {
+    const std::string_view part = text.substr(at, piece);
+    const std::size_t lf = part.find('\n');
+    const std::size_t cr = part.substr(0, lf).find('\r');
+    if (cr != std::string_view::npos) return at + cr;
+    if (lf != std::string_view::npos) return at + lf;
+    if (at + part.size() == text.size()) return text.size();
+  }
 }
 
 }  // namespace
 
-// Files are read from one thread only, so the characters are taken without
-// the stream's lock; after the first character of a line, the rest that the
-// stream holds is taken at once.
-bool read_line(std::FILE* f, std::string& line, std::size_t limit) {
-  line.clear();
-  bool any = false;  // a character of the line, kept or not
-  int c;
-  while ((c = getc_unlocked(f)) != EOF) {
-    if (c == '\n') return true;
-    if (c == '\r') {
-      int next = getc_unlocked(f);
-      if (next != '\n' && next != EOF) std::ungetc(next, f);
-      return true;
-    }
-    if (c == 0xEF && !any && byte_order_mark(f)) continue;
-    any = true;
-    if (line.size() < limit) line += static_cast<char>(c);
-    take_buffered(f, line, limit);
+bool read_line(TextFile* f, std::string& line, std::size_t limit) {
+  const std::string_view text = f->text;
+  if (f->pos >= text.size()) {
+    line.clear();
+    return false;
   }
-  if (std::ferror(f)) io_failure("reading a file failed");
-  return any;
+  const std::size_t end = line_end(text, f->pos);
+  line.assign(text.substr(f->pos, std::min(end - f->pos, limit)));
+  f->pos = end;
+  if (end < text.size()) f->pos += text.compare(end, 2, "\r\n") == 0 ? 2 : 1;
+  return true;
 }
 
-long line_mark(std::FILE* f) { return std::ftell(f); }
+std::size_t line_mark(const TextFile* f) { return f->pos; }
 
-void line_back(std::FILE* f, long mark) {
-  std::clearerr(f);
-  if (std::fseek(f, mark, SEEK_SET) != 0) io_failure("positioning in a file failed");
-}
+void line_back(TextFile* f, std::size_t mark) { f->pos = mark; }
 
 void flush_all() {
   console_flush();

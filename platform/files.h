@@ -1,8 +1,9 @@
 // Text files by name, and the one way the run ends.
 //
-// Every file the program opens is registered here, so that every end of the
-// run, normal or not, flushes and closes all of them (`end_run`). A file
-// opened for writing is emptied first: it holds only what this run wrote.
+// Every file the program opens for writing is registered here, so that every
+// end of the run, normal or not, flushes and closes all of them (`end_run`).
+// A file opened for writing is emptied first: it holds only what this run
+// wrote. A file opened for reading is read whole into memory.
 #pragma once
 
 #include <cstddef>
@@ -10,12 +11,33 @@
 #include <string>
 #include <string_view>
 
+// A file read whole when it is opened, and the position of the next line:
+// every line read, every look-ahead and every start from the first line
+// again work on the text, whatever the file is (a pipe cannot go back).
+struct TextFile {
+  std::string text;     // the file's bytes, a UTF-8 byte-order mark at its start dropped
+  std::size_t pos = 0;  // where the next line begins
+};
+
+// The largest file read into memory: many times any real data set, yet a
+// file named by mistake (a disc image, a device) cannot fill the memory.
+inline constexpr std::size_t READ_CAP = std::size_t{256} << 20;
+
+// Why open_read gave no file.
+enum ReadRefusal {
+  READ_MISSING,    // no file of that name, a folder, or one that cannot be read
+  READ_TOO_LARGE,  // larger than READ_CAP: the console has said so
+};
+
 // Opens for writing, emptied; nullptr when it cannot be created.
 std::FILE* open_write(const std::string& name);
-// Opens an existing file for reading; nullptr when there is none.
-std::FILE* open_read(const std::string& name);
+// Reads an existing file (or a pipe, to its end) into memory; nullptr when
+// there is none, or when it is larger than READ_CAP, which the console then
+// shows; `refusal` (when given) says which.
+TextFile* open_read(const std::string& name, ReadRefusal* refusal = nullptr);
 // Closes and forgets a file opened above; a null file is left alone.
 void close_file(std::FILE*& f);
+void close_file(TextFile*& f);
 bool file_exists(const std::string& name);
 // Deletes the file when it is there; true when it is gone afterwards.
 bool remove_file(const std::string& name);
@@ -31,14 +53,13 @@ inline constexpr std::size_t LINE_CAP = std::size_t{1} << 20;
 
 // Reads the next line without its end: a line ends at a line feed, a
 // carriage return and line feed, or a lone carriage return. The first
-// `limit` characters are kept and the rest of the line is passed over. A
-// UTF-8 byte-order mark at the start of the file is dropped. False at the
-// end of the file; a read error ends the run.
-bool read_line(std::FILE* f, std::string& line, std::size_t limit = LINE_CAP);
+// `limit` characters are kept and the rest of the line is passed over.
+// False at the end of the file.
+bool read_line(TextFile* f, std::string& line, std::size_t limit = LINE_CAP);
 // The position before the next line, and a return to it (to read a line
 // again, or to start the file over with position 0).
-long line_mark(std::FILE* f);
-void line_back(std::FILE* f, long mark);
+std::size_t line_mark(const TextFile* f);
+void line_back(TextFile* f, std::size_t mark);
 
 // Flushes the console and every open file: before anything that may end
 // the process outside the program's control (the plotting library).

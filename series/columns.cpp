@@ -49,7 +49,7 @@ void split_items(const std::string& line, std::vector<std::string>& items, bool 
 }
 
 // The first item of the next non-empty line, the line's start kept in `mark`.
-bool first_item(std::FILE* unit, std::string& item, long& mark) {
+bool first_item(TextFile* unit, std::string& item, std::size_t& mark) {
   static std::vector<std::string> items;
   mark = line_mark(unit);
   if (!read_file_items(unit, 1, items)) return false;
@@ -133,7 +133,7 @@ enum RowRead { ROW_END, ROW_OK, ROW_SHORT };
 // row of the table is one line: a line with fewer cells than the table's
 // columns is refused, since taking the rest from the next line would move
 // every later value to another year.
-RowRead read_row(std::FILE* unit, std::size_t C, std::vector<std::string>& items) {
+RowRead read_row(TextFile* unit, std::size_t C, std::vector<std::string>& items) {
   static std::string line;
   do {
     if (!read_line(unit, line)) return ROW_END;
@@ -147,7 +147,7 @@ RowRead read_row(std::FILE* unit, std::size_t C, std::vector<std::string>& items
 
 }  // namespace
 
-bool read_file_items(std::FILE* unit, std::size_t count, std::vector<std::string>& items, bool empty_cells) {
+bool read_file_items(TextFile* unit, std::size_t count, std::vector<std::string>& items, bool empty_cells) {
   items.clear();
   std::string line;
   while (items.size() < count) {
@@ -158,11 +158,11 @@ bool read_file_items(std::FILE* unit, std::size_t count, std::vector<std::string
   return true;
 }
 
-bool rd1col(SeriesSet& s, std::FILE* unit) {
+bool rd1col(SeriesSet& s, TextFile* unit) {
   const int maxyears = s.ringwidths.rows, maxseries = s.ringwidths.cols;
   YearSpan span;
   std::string item;
-  long mark = 0;
+  std::size_t mark = 0;
   int k = 0;  // the series read completely; a failed read keeps them
   auto finish = [&](bool read) {
     enter_totals(s, k, span);
@@ -199,7 +199,7 @@ bool rd1col(SeriesSet& s, std::FILE* unit) {
   return finish(true);
 }
 
-bool rdmcol(SeriesSet& s, std::FILE* unit) {
+bool rdmcol(SeriesSet& s, TextFile* unit) {
   const int maxyears = s.ringwidths.rows;
   int C = ask_columns(s);
   std::string sentinel = ask_sentinel();

@@ -10,18 +10,18 @@
 // the data were read.
 #pragma once
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
 #include "series/store.h"
 
-bool rd1col(SeriesSet& s, std::FILE* unit);
-bool rdmcol(SeriesSet& s, std::FILE* unit);
+bool rd1col(SeriesSet& s, TextFile* unit);
+bool rdmcol(SeriesSet& s, TextFile* unit);
 
 // The next `count` free-format items from the lines of the file: a line
 // with fewer continues on the next, items left over on the last line read
 // are dropped. With `empty_cells`, nothing between two commas, or after a
 // comma that ends a line, is an empty item. False when the file ends first,
 // with the items read before the end.
-bool read_file_items(std::FILE* unit, std::size_t count, std::vector<std::string>& items, bool empty_cells = false);
+bool read_file_items(TextFile* unit, std::size_t count, std::vector<std::string>& items, bool empty_cells = false);

@@ -133,14 +133,14 @@ void show_line(int count, std::string line) {
   say(" " + fmt_i(count, 3) + " " + line);
 }
 
-void snoop_end(std::FILE* unit, int count) {
+void snoop_end(TextFile* unit, int count) {
   line_back(unit, 0);
   say_empty();
   say(" end-of-snoop: " + fmt_i(count, 5) + " lines read");
 }
 
 // One pass over the file. True when the user asked to return at a pause.
-bool snoop_pass(std::FILE* unit, int& count) {
+bool snoop_pass(TextFile* unit, int& count) {
   std::string last[5];  // the last five lines, for a read to the end
   bool to_end = false;
   std::string line;
@@ -175,7 +175,7 @@ bool snoop_pass(std::FILE* unit, int& count) {
 
 }  // namespace
 
-void snoop(std::FILE* unit) {
+void snoop(TextFile* unit) {
   line_back(unit, 0);
   say_empty();
   say(" snooping in the data file (first 100 characters/line):");
@@ -191,7 +191,7 @@ void snoop(std::FILE* unit) {
   }
 }
 
-void dathlp(std::FILE* unit) {
+void dathlp(TextFile* unit) {
   say_empty();
   say(" Select a file type to see an example.");
   for (;;) {

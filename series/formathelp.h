@@ -2,11 +2,11 @@
 // input format, and a preview of the data file itself.
 #pragma once
 
-#include <cstdio>
+#include "platform/files.h"
 
 // The help menu; returns when the user enters 0 or nothing. A letter opens
 // the preview of the data file.
-void dathlp(std::FILE* unit);
+void dathlp(TextFile* unit);
 // Shows the data file with numbered lines, five at a time; the file is
 // rewound whenever it returns.
-void snoop(std::FILE* unit);
+void snoop(TextFile* unit);

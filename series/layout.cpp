@@ -138,7 +138,7 @@ bool holds_data(const Layout& layout, int open) {
 
 // Where the lines come from: a file, or one given line.
 struct Cursor {
-  std::FILE* f = nullptr;
+  TextFile* f = nullptr;
   std::string_view fixed;
   bool fixed_used = false;
   std::string record;
@@ -285,13 +285,13 @@ bool layout_parse(std::string_view text, Layout& layout) {
   return true;
 }
 
-LayoutStatus layout_read(const Layout& layout, std::FILE* f, std::span<double> values) {
+LayoutStatus layout_read(const Layout& layout, TextFile* f, std::span<double> values) {
   Cursor cursor;
   cursor.f = f;
   return read_with(layout, cursor, values);
 }
 
-LayoutStatus layout_read(const Layout& layout, std::FILE* f, std::span<long long> values) {
+LayoutStatus layout_read(const Layout& layout, TextFile* f, std::span<long long> values) {
   Cursor cursor;
   cursor.f = f;
   return read_with(layout, cursor, values);

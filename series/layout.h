@@ -13,11 +13,12 @@
 // point has d implied decimals ("F8.3" on "1234" reads 1.234).
 #pragma once
 
-#include <cstdio>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/files.h"
 
 struct LayoutItem {
   char code = ' ';  // 'F' 'E' 'G' 'D' 'I' data; 'X' 'T' 'L' (TL) 'R' (TR) '/' position; '(' ')' group
@@ -47,8 +48,8 @@ enum LayoutStatus {
 // One read of values.size() numbers from the next lines of the file
 // (read_line: LF, CRLF or a lone CR end a line). Real values take any data
 // descriptor; integer values refuse the real descriptors F, E and D.
-LayoutStatus layout_read(const Layout& layout, std::FILE* f, std::span<double> values);
-LayoutStatus layout_read(const Layout& layout, std::FILE* f, std::span<long long> values);
+LayoutStatus layout_read(const Layout& layout, TextFile* f, std::span<double> values);
+LayoutStatus layout_read(const Layout& layout, TextFile* f, std::span<long long> values);
 // The same on one line of text: a layout that needs a further line ends
 // with LAYOUT_END.
 LayoutStatus layout_read(const Layout& layout, std::string_view line, std::span<double> values);

@@ -1,5 +1,6 @@
 #include "series/loaddat.h"
 
+#include <string>
 #include <vector>
 
 #include "platform/console.h"
@@ -52,7 +53,7 @@ void input_format_menu(int& inputfmt) {
 
 // Asks how many header lines the column formats skip, and skips them.
 // False when the file ends first.
-bool skip_header_lines(std::FILE* unit) {
+bool skip_header_lines(TextFile* unit) {
   int count = 0;
   for (;;) {
     say_empty();
@@ -100,10 +101,31 @@ void missing_titles(SeriesSet& s) {
   }
 }
 
+// The limits of the store a decadal read can reach.
+enum StoreLimit {
+  LIMIT_YEARS,   // the data set's span: the store's rows
+  LIMIT_SERIES,  // the series: one column fewer than the store's (the totals row)
+  LIMIT_VALUES,  // the values of one series: the store's rows
+};
+
+// Names the limit that made a read fail, so that the fatal-read warning
+// after it does not send the user looking for a broken file.
+void limit_reached(const SeriesSet& s, StoreLimit limit) {
+  const std::string rows = std::to_string(s.ringwidths.rows);
+  say_empty();
+  if (limit == LIMIT_YEARS) say(" This data set spans more than " + rows + " years, the most the program holds.");
+  if (limit == LIMIT_SERIES)
+    say(" This data set holds more than " + std::to_string(s.ringwidths.cols - 1) +
+        " series, the most the program holds.");
+  if (limit == LIMIT_VALUES)
+    say(" A series of this data set holds more than " + rows + " values, the most the program holds.");
+}
+
 // Reads every series of a decadal file. False on a failed read: a call
 // without values before the end of the file, or a series beyond the limits
-// of the store. The store then holds the series read completely.
-bool read_decadal(SeriesSet& s, std::FILE* unit, bool index) {
+// of the store, which the console is told. The store then holds the series
+// read completely.
+bool read_decadal(SeriesSet& s, TextFile* unit, bool index) {
   const int maxyears = s.ringwidths.rows, maxseries = s.ringwidths.cols;
   // Work arrays for one series, allocated once for the run.
   static std::vector<float> values;
@@ -111,7 +133,7 @@ bool read_decadal(SeriesSet& s, std::FILE* unit, bool index) {
   values.resize(static_cast<std::size_t>(maxyears));
   depth.resize(static_cast<std::size_t>(maxyears));
   TrrwArgs a;
-  a.unit = unit;
+  a.in = unit;
   a.values = Vec<float>{values.data(), maxyears};
   a.depth = Vec<int>{depth.data(), maxyears};
   a.titles = s.titles;
@@ -120,17 +142,17 @@ bool read_decadal(SeriesSet& s, std::FILE* unit, bool index) {
   for (int NS = 1;; ++NS) {
     trrw(a, index ? "ir" : "mr");
     if (!index) missing_titles(s);
-    if (a.state == -999) {
+    const bool ended = a.state == -999, failed = !ended && (a.n < 1 || NS > maxseries - 1);
+    if (failed && a.overfull) limit_reached(s, LIMIT_VALUES);
+    if (failed && !a.overfull && a.n >= 1) limit_reached(s, LIMIT_SERIES);
+    if (ended || failed) {
       enter_totals(s, NS - 1, span);
-      return true;
-    }
-    if (a.n < 1 || NS > maxseries - 1) {
-      enter_totals(s, NS - 1, span);
-      return false;
+      return ended;
     }
     for (int i = 1; i <= a.n; ++i) put_width(s, i, NS, a.values(i));
     s.seriesid(NS) = a.id;
     if (!enter_series(s, NS, a.firstyear, a.n, span)) {
+      limit_reached(s, LIMIT_YEARS);
       enter_totals(s, NS - 1, span);
       return false;
     }
@@ -160,7 +182,7 @@ void enter_totals(SeriesSet& s, int NS, const YearSpan& span) {
   s.yeartable(NS + 1, 3) = empty ? 0 : span.last - span.first + 1;
 }
 
-void loaddat(SeriesSet& s, std::FILE* unit, int& loaderr, int& inputfmt, int datasetno) {
+void loaddat(SeriesSet& s, TextFile* unit, int& loaderr, int& inputfmt, int datasetno) {
   loaderr = 0;
   bool menu = datasetno == 1;
   for (;; menu = true) {

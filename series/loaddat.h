@@ -2,8 +2,8 @@
 #pragma once
 
 #include <climits>
-#include <cstdio>
 
+#include "platform/files.h"
 #include "series/store.h"
 
 // Reads the open data file into the store (ringwidths ring-aligned from row
@@ -12,7 +12,7 @@
 // `inputfmt` (1 decadal ring widths, 2 decadal indices, 3 single column, 4
 // multiple columns) for the later data sets. `loaderr` becomes 1 after a
 // failed read, a read that reached the limits of the store included.
-void loaddat(SeriesSet& s, std::FILE* unit, int& loaderr, int& inputfmt, int datasetno);
+void loaddat(SeriesSet& s, TextFile* unit, int& loaderr, int& inputfmt, int datasetno);
 
 // The bookkeeping every reader shares: the span of the series stored so far.
 // It starts from values no year reaches, so that the first series sets both

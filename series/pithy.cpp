@@ -90,7 +90,7 @@ bool usable_offset(long long value, int k, const SeriesSet& data) {
 
 // Echoes the header lines and reads one offset a line until the end of the
 // file. A 3001st offset (maxseries + 1) ends the run.
-ReadResult read_offsets(std::FILE* f, const std::string& name, const std::string& layouttext, int nheader,
+ReadResult read_offsets(TextFile* f, const std::string& name, const std::string& layouttext, int nheader,
                         int maxseries, Vec<int> pithoffset, int& pithflag, const SeriesSet& data) {
   say_empty();
   say(" Reading offset file: " + name);
@@ -157,9 +157,12 @@ void pithy(int maxseries, Vec<int> pithoffset, int& pithflag, const std::string&
     std::string layouttext;
     int nheader = 0;
     reading_method(layouttext, nheader);
-    std::FILE* f = open_read(name);
-    if (f == nullptr) io_failure(" The pith offset file " + name + " cannot be opened.");
-    const ReadResult result = read_offsets(f, name, layouttext, nheader, maxseries, pithoffset, pithflag, data);
+    ReadRefusal refusal = READ_MISSING;
+    TextFile* f = open_read(name, &refusal);
+    if (f == nullptr && refusal == READ_MISSING) io_failure(" The pith offset file " + name + " cannot be opened.");
+    // a file too large to be read holds no offsets that could be read
+    const ReadResult result =
+        f ? read_offsets(f, name, layouttext, nheader, maxseries, pithoffset, pithflag, data) : READ_FAILED;
     if (result == READ_DONE) {
       close_file(f);
       return;

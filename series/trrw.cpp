@@ -19,7 +19,7 @@ namespace {
 constexpr int LINELEN = 100;
 
 // The next line of the file cut or padded to 100 characters; false at the end.
-bool read_text_line(std::FILE* f, std::string& line) {
+bool read_text_line(TextFile* f, std::string& line) {
   if (!read_line(f, line, LINELEN)) return false;
   line.resize(LINELEN, ' ');
   return true;
@@ -289,9 +289,9 @@ void header_line(TrrwArgs& a, const std::string& line, int headers) {
 }
 
 // The self-describing block at the current line.
-void read_block(TrrwArgs& a, long mark) {
-  line_back(a.unit, mark);
-  datar(a.title, a.n, a.values, a.firstyear, a.unit, a.capacity);
+void read_block(TrrwArgs& a, std::size_t mark) {
+  line_back(a.in, mark);
+  a.overfull = !datar(a.title, a.n, a.values, a.firstyear, a.in, a.capacity);
   a.id = a.title.substr(0, 8);
   if (a.echounit) {
     echo_line(a.echounit, "");
@@ -300,26 +300,36 @@ void read_block(TrrwArgs& a, long mark) {
   }
 }
 
-// The next line of the file goes on with the series: it carries the
-// series' identifier and the given year. The file is left where it was.
+// A line the reader passes over without a word: its year field is blank
+// (an empty line among them, as every other line of a file whose lines end
+// in CR CR LF).
+bool passed_over(const std::string& line, bool index) {
+  return index ? blank_columns(line, 7, 10) : blank_columns(line, 9, 12);
+}
+
+// The next line that the reader takes up goes on with the series: it
+// carries the series' identifier and the given year. The file is left
+// where it was.
 bool continues_series(const TrrwArgs& a, long long year) {
-  const long mark = line_mark(a.unit);
+  const std::size_t mark = line_mark(a.in);
   std::string line;
+  bool more = read_text_line(a.in, line);
+  while (more && passed_over(line, false)) more = read_text_line(a.in, line);
   DecadeLine next;
-  const bool same =
-      read_text_line(a.unit, line) && parse_line(line, false, next) && next.id == a.id && next.year == year;
-  line_back(a.unit, mark);
+  const bool same = more && parse_line(line, false, next) && next.id == a.id && next.year == year;
+  line_back(a.in, mark);
   return same;
 }
 
 // A 999 in field f of a ring-width line whose fields run to `last` is a ring
 // of 9.99 mm (or 0.999 mm in thousandths), not the end marker, when a later
-// field of the line holds another value, or when it fills the line and the
-// next line carries on the series from the following year. A line padded
-// with 999s after its last value still ends at the first of them.
+// field of the line holds a value other than 0 and 999, or when it fills the
+// line and the next line taken as data carries on the series from the
+// following year.
+// Blanks, zeros and 999s after an end marker only pad its line.
 bool ring_of_999(const TrrwArgs& a, const DecadeLine& d, int f, int last) {
   for (int g = f + 1; g <= last; ++g)
-    if (d.filled[g - 1] && d.value[g - 1] != 999) return true;
+    if (d.filled[g - 1] && d.value[g - 1] != 999 && d.value[g - 1] != 0) return true;
   return f == last && continues_series(a, static_cast<long long>(a.firstyear) + a.n + 1);
 }
 
@@ -338,6 +348,7 @@ bool take_values(TrrwArgs& a, const DecadeLine& d, int p, bool index, int capaci
     }
     if (a.n >= capacity) {
       a.n = 0;
+      a.overfull = true;
       return true;
     }
     ++a.n;
@@ -354,6 +365,7 @@ bool take_values(TrrwArgs& a, const DecadeLine& d, int p, bool index, int capaci
 void read_series(TrrwArgs& a, bool index) {
   blank(a.title);
   a.n = 0;
+  a.overfull = false;
   a.state = std::max(a.state, 0) + 1;
   if (a.state == 1)
     for (int k = 1; k <= a.titles.n; ++k) blank(a.titles(k));
@@ -363,8 +375,8 @@ void read_series(TrrwArgs& a, bool index) {
   DecadeLine d;
   for (;;) {
     // a block can only begin a series: its position is needed only then
-    const long mark = a.n == 0 ? line_mark(a.unit) : 0;
-    if (!read_text_line(a.unit, line)) {
+    const std::size_t mark = a.n == 0 ? line_mark(a.in) : 0;
+    if (!read_text_line(a.in, line)) {
       a.n = -999;
       a.state = -999;
       return;
@@ -373,7 +385,7 @@ void read_series(TrrwArgs& a, bool index) {
       read_block(a, mark);
       return;
     }
-    if (index ? blank_columns(line, 7, 10) : blank_columns(line, 9, 12)) continue;
+    if (passed_over(line, index)) continue;
     if (!parse_line(line, index, d)) {
       if (++headers > 25) return;
       header_line(a, line, headers);
@@ -458,15 +470,15 @@ void trrw(TrrwArgs& a, std::string_view mode) {
   if (mode == "iw") write_index_series(a);
 }
 
-void datar(std::string& line, int& n, Vec<float> values, int& firstyear, std::FILE* unit, int capacity) {
+bool datar(std::string& line, int& n, Vec<float> values, int& firstyear, TextFile* in, int capacity) {
   line.resize(LINELEN, ' ');
   std::string text;
   Layout layout;
   long long count = 0, year = 0;
   for (;;) {
-    if (!read_text_line(unit, text)) {
+    if (!read_text_line(in, text)) {
       n = -999;
-      return;
+      return true;
     }
     if (text.compare(0, 3, "n  ") != 0) line.replace(0, 80, text, 0, 80);
     std::string_view fmt = columns(text, 23, 30);
@@ -478,20 +490,21 @@ void datar(std::string& line, int& n, Vec<float> values, int& firstyear, std::FI
   firstyear = static_cast<int>(year);
   if (n > std::min(capacity, values.n)) {
     n = 0;
-    return;
+    return false;
   }
-  if (n < 1) return;
+  if (n < 1) return true;
   // One read of the whole block, into a work array kept for the run.
   static std::vector<double> work;
   work.resize(static_cast<std::size_t>(n));
   LayoutStatus status = LAYOUT_BADVALUE;
-  if (layout_parse(columns(text, 23, 30), layout)) status = layout_read(layout, unit, std::span<double>(work));
+  if (layout_parse(columns(text, 23, 30), layout)) status = layout_read(layout, in, std::span<double>(work));
   if (status == LAYOUT_OK) {
     for (int i = 1; i <= n; ++i) values(i) = static_cast<float>(work[static_cast<std::size_t>(i - 1)]);
-    return;
+    return true;
   }
   // A block read in part is no series: no value of an earlier one may stand
   // in for those not read, and the load fails.
   say(status == LAYOUT_END ? ">> sbr datar:  unexpected end reading data" : ">> sbr datar:  error reading data");
   n = 0;
+  return true;
 }

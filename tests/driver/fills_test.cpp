@@ -20,7 +20,7 @@ namespace {
 constexpr float STALE = 1.0f;  // what the later stages leave in every cell of a span (no ring is 1.0 mm exactly here)
 
 void load(SeriesSet& s, const std::string& file) {
-  std::FILE* f = open_read(file);
+  TextFile* f = open_read(file);
   ASSERT_NE(f, nullptr) << file;
   int loaderr = 0, inputfmt = 1;
   loaddat(s, f, loaderr, inputfmt, 2);

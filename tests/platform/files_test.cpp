@@ -18,7 +18,7 @@ const std::string MARK = "\xEF\xBB\xBF";
 std::vector<std::string> lines_read(const std::string& bytes, int passes = 1, std::size_t limit = LINE_CAP) {
   TempDir dir;
   dir.write("text.txt", bytes);
-  std::FILE* f = open_read(dir.file("text.txt"));
+  TextFile* f = open_read(dir.file("text.txt"));
   std::vector<std::string> lines;
   for (int k = 0; k < passes; ++k) {
     line_back(f, 0);
@@ -75,7 +75,7 @@ TEST(FilesTest, LineEndsWhereTheStreamIsRefilled) {
 TEST(FilesTest, LineMarkAndBack) {
   TempDir dir;
   dir.write("text.txt", "first\r\nsecond\rthird\nfourth");
-  std::FILE* f = open_read(dir.file("text.txt"));
+  TextFile* f = open_read(dir.file("text.txt"));
   std::string line;
   std::vector<std::string> lines;
   ASSERT_TRUE(read_line(f, line));
@@ -92,6 +92,28 @@ TEST(FilesTest, LineMarkAndBack) {
   EXPECT_EQ(second, 7);
   EXPECT_EQ(third, 14);
   EXPECT_EQ(lines, (std::vector<std::string>{"third", "fourth", "third", "second"}));
+}
+
+// A named pipe is read whole when it is opened, a byte-order mark at its
+// start dropped, its writer's text running past what the pipe itself holds
+// at a time: its lines can then be read again from the first, which the
+// pipe itself cannot do.
+TEST(FilesTest, NamedPipeIsReadWhole) {
+  TempDir dir;
+  const std::string wide(200000, 'w');
+  PipeFeed feed(dir.file("pipe.txt"), MARK + "first\r\r\nsecond\r" + wide + "\nthird");
+  TextFile* f = open_read(feed.path);
+  ASSERT_NE(f, nullptr);
+  std::vector<std::string> lines;
+  for (int pass = 0; pass < 2; ++pass) {
+    line_back(f, 0);
+    for (std::string line; read_line(f, line);) lines.push_back(line);
+  }
+  close_file(f);
+  const std::vector<std::string> once = {"first", "", "second", wide, "third"};
+  std::vector<std::string> twice = once;
+  twice.insert(twice.end(), once.begin(), once.end());
+  EXPECT_EQ(lines, twice);
 }
 
 }  // namespace

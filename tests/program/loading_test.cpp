@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "tests/support/program.h"
 
@@ -143,6 +144,79 @@ TEST(LoadingTest, MultipleColumnFileLoadsWithBlankTitles) {
       << run.output;
   auto log = lines_of(dir.read("ca533_out_vOrvaloBatch.txt"));
   EXPECT_GE(find_block(log, {"", "DATA TITLE: " + std::string(100, ' ')}), 0);
+}
+
+// Decadal lines of one value each (ring widths in hundredths) and the end
+// marker: a series of `n` values from `first`, in the format's layout.
+std::string decadal_series(const std::string& id, int first, int n) {
+  std::string text, line;
+  for (int year = first; year < first + n + 1; ++year) {
+    const std::string y = std::to_string(year);
+    if (line.empty()) line = padded(id, 8) + std::string(4 - y.size(), ' ') + y;
+    line += year < first + n ? "   100" : "   999";
+    if (year % 10 == 9 || year == first + n) {
+      text += line + "\n";
+      line.clear();
+    }
+  }
+  return text;
+}
+
+// A data set past one of the limits of the store is refused with the line
+// that names the limit it reached first, before the fatal-read warning, and
+// the run goes on without it. A series of 6001 values spans 6001 years as
+// well: its values are counted before its span.
+TEST(LoadingTest, DataSetPastALimitNamesIt) {
+  const std::string span = " This data set spans more than 6000 years, the most the program holds.";
+  const std::string series = " This data set holds more than 2999 series, the most the program holds.";
+  const std::string values = " A series of this data set holds more than 6000 values, the most the program holds.";
+  std::string many;
+  for (int k = 1; k <= 3000; ++k) many += decadal_series("S" + std::to_string(k), 1900, 1);
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string named;
+  };
+  const Case cases[] = {
+      {"years 0 to 6000", decadal_series("A", 0, 1) + decadal_series("B", 6000, 1), span},
+      {"3000 series", many, series},
+      {"6001 values from the year 1", decadal_series("V", 1, 6001), values},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    dir.write("big.rwl", c.text);
+    dir.write("data.lst", "big.rwl\n");
+    const ProgramRun run = run_orvalo(dir, "data.lst\n" + std::string(10, '\n'), 60);
+    EXPECT_EQ(run.status, 0);
+    const auto lines = lines_of(run.output);
+    EXPECT_GE(find_block(lines, {MENU_PROMPT, c.named, "", " WARNING: Fatal error reading data from input file."}), 0)
+        << run.output;
+    for (const std::string& other : {span, series, values}) {
+      if (other != c.named) { EXPECT_EQ(std::count(lines.begin(), lines.end(), other), 0) << run.output; }
+    }
+    EXPECT_GE(find_block(lines, {" The data set could not be read: it is skipped."}), 0) << run.output;
+    EXPECT_GE(find_block(lines, {" Normal termination of program Orvalo_OrvaloBatch    "}), 0) << run.output;
+  }
+}
+
+// A data file larger than the program reads into memory (sparse: it takes
+// no room on the disc) is refused as soon as it is opened, and the data
+// set is passed over as one that could not be read.
+TEST(LoadingTest, DataFileTooLargeToReadIsSkipped) {
+  TempDir dir;
+  dir.write("huge.rwl", "");
+  std::filesystem::resize_file(dir.file("huge.rwl"), (std::uintmax_t{256} << 20) + 1);
+  dir.write("data.lst", "huge.rwl\n");
+  const ProgramRun run = run_orvalo(dir, "data.lst\n" + std::string(5, '\n'), 60);
+  EXPECT_EQ(run.status, 0);
+  const auto lines = lines_of(run.output);
+  EXPECT_GE(find_block(lines, {"", " The file huge.rwl is larger than 256 MiB, the most the program reads.", "",
+                               " The data set could not be read: it is skipped."}),
+            0)
+      << run.output;
+  EXPECT_EQ(find_block(lines, MENU), -1);
+  EXPECT_GE(find_block(lines, {" Normal termination of program Orvalo_OrvaloBatch    "}), 0) << run.output;
 }
 
 }  // namespace

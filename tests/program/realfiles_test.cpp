@@ -35,6 +35,22 @@ std::string missing_title(const std::string& nth) {
   return t;
 }
 
+// zeropad.rwl: each series ends with a 999 whose line is filled up with
+// zeros (ZP01, ZP03) or with 999 and zeros (ZP02), as brit3 and its
+// collection end theirs: padding, not rings.
+const std::vector<std::string> ZEROPAD_LINES = {
+    "ZP01    1900  1000  1100  1200  1300  1400  1500  1600  1700  1800  1900  mnsl  ",
+    "ZP01    1910  2000  2100  2200  2300  2400  2500  2600  2700  2800  2900  mnsl  ",
+    "ZP01    1920  3000 -9999",
+    "ZP02    1905  4000  4100  4200  4300  4400",
+    "ZP02    1910  4500  4600  4700  4800  4900  5000  5100  5200  5300  5400  mnsl  ",
+    "ZP02    1920  5500  5600  5700  5800  5900  6000  6100  6200  6300  6400  mnsl  ",
+    "ZP02    1930  6500  6600  6700 -9999",
+    "ZP03    1912  7000  7100  7200  7300  7400  7500  7600  7700",
+    "ZP03    1920  8000  8100  8200  8300  8400  8500  8600  8700  8800  8900  mnsl  ",
+    "ZP03    1930 -9999"};
+const std::string ZEROPAD_TOTALS = "     3  1900  1932    33";
+
 TEST(RealFilesProgramTest, CensoredDataFileHoldsTheSeriesAsMeant) {
   struct Case {
     const char* file;
@@ -43,6 +59,21 @@ TEST(RealFilesProgramTest, CensoredDataFileHoldsTheSeriesAsMeant) {
     std::vector<std::string> lines;  // after the three title lines
   };
   const Case cases[] = {
+      {"zeropad.rwl", "zeropad_mnsl= 1.txt", ZEROPAD_TOTALS, ZEROPAD_LINES},
+      // Lines ending in CR CR LF, an empty line after each: CC01's 999 in
+      // the last field of its 1900 line is a ring of 9.99 mm, since its
+      // next data line goes on from 1910; CC02's is its end marker, the
+      // next data line being CC03's.
+      {"crcrlf999.rwl",
+       "crcrlf999_mnsl= 1.txt",
+       "     3  1890  1921    32",
+       {"CC01    1900  1000  1100  1200  1300  1400  1500  1600  1700  1800  9990  mnsl  ",
+        "CC01    1910  2000  2100  2200  2300  2400  2500  2600  2700  2800  2900  mnsl  ",
+        "CC01    1920  3000  3100 -9999",
+        "CC02    1890  4000  4100  4200  4300  4400  4500  4600  4700  4800  4900  mnsl  ",
+        "CC02    1900  5000  5100  5200  5300  5400  5500  5600  5700  5800 -9999  mnsl  ",
+        "CC03    1910  6000  6100  6200  6300  6400  6500  6600  6700  6800  6900  mnsl  ",
+        "CC03    1920  7000 -9999"}},
       // Rings of 999: 0.999 mm in thousandths is written 1000, 9.99 mm in
       // hundredths 9990; the 999 ending R999D's last line is its marker.
       {"ring999.rwl",
@@ -134,6 +165,41 @@ TEST(RealFilesProgramTest, CensoredDataFileHoldsTheSeriesAsMeant) {
     for (int k = 0; k < 3; ++k) EXPECT_EQ(lines[static_cast<std::size_t>(k)], missing_title(TITLES[k]));
     for (std::size_t k = 0; k < c.lines.size(); ++k) EXPECT_EQ(lines[k + 3], c.lines[k]);
   }
+}
+
+// brit3 (CR CR LF line ends, every series ended by a 999 and zero-filled
+// fields): its 14 series from 811 to 1265, each ended where its 999 stands.
+TEST(RealFilesProgramTest, ZeroPaddedEndMarkersOfARealFile) {
+  TempDir dir;
+  dir.write("one.rwl", ONE_SERIES);
+  dir.copy_data("brit3.rwl");
+  dir.write("list.lst", "one.rwl\nbrit3.rwl\n");
+  const ProgramRun run = run_orvalo(dir, ANSWERS);
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_TRUE(has(run.output, "\n" + pad(" Total series read in:", 29) + "    14   811  1265   455\n")) << run.output;
+  const std::string censored = dir.read("brit3_mnsl= 1.txt");
+  // the end of TSW020 ("TSW020  1020    16   999     0 ...") and the start
+  // of TSW027; the end of the last series, TSW038
+  EXPECT_TRUE(has(censored, "\nTSW020  1020   160 -9999\nTSW027   817   420   700   380\n")) << censored;
+  EXPECT_TRUE(has(censored, "\nTSW038  1080    70    70    50 -9999\n")) << censored;
+  EXPECT_EQ(count_of(censored, " -9999"), 14);
+}
+
+// A data file that is a named pipe, fed by a writer and starting with a
+// byte-order mark, reads as the same file on disk.
+TEST(RealFilesProgramTest, DataFileThatIsANamedPipe) {
+  TempDir dir;
+  dir.write("one.rwl", ONE_SERIES);
+  dir.copy_data("zeropad.rwl");
+  const PipeFeed feed(dir.file("pipe.rwl"), "\xEF\xBB\xBF" + dir.read("zeropad.rwl"));
+  dir.write("list.lst", "one.rwl\npipe.rwl\n");
+  const ProgramRun run = run_orvalo(dir, ANSWERS);
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_TRUE(has(run.output, "\n" + pad(" Min segment length series:", 29) + ZEROPAD_TOTALS + "  Years total time span\n"))
+      << run.output;
+  std::vector<std::string> expected = {missing_title("1st"), missing_title("2nd"), missing_title("3rd")};
+  expected.insert(expected.end(), ZEROPAD_LINES.begin(), ZEROPAD_LINES.end());
+  EXPECT_EQ(lines_of(dir.read("pipe_mnsl= 1.txt")), expected);
 }
 
 // A list file saved with a byte-order mark names its first data file as

@@ -15,7 +15,7 @@ struct ConsoleFile {
   TempDir dir;
   std::istringstream in;
   std::ostringstream out;
-  std::FILE* unit = nullptr;
+  TextFile* unit = nullptr;
 
   explicit ConsoleFile(const std::string& answers = "") : in(answers) { console_bind(in, out); }
   ~ConsoleFile() {

@@ -45,7 +45,7 @@ TEST(Layout, ReadsRealsFromLines) {
     ASSERT_TRUE(layout_parse(c.layout, layout)) << layout.error;
     TempDir dir;
     dir.write("in.txt", c.lines);
-    std::FILE* f = open_read(dir.file("in.txt"));
+    TextFile* f = open_read(dir.file("in.txt"));
     std::vector<double> got(c.expected.size(), 0.0);
     EXPECT_EQ(layout_read(layout, f, std::span<double>(got)), c.status);
     close_file(f);

@@ -327,6 +327,95 @@ TEST(Loaddat, FailedDecadalReads) {
   }
 }
 
+// A read that fails at a limit of the store names the limit it reached
+// first, just before the fatal-read warning; the numbers are the store's
+// own (6000 years, 2999 series and 6000 values in the program's store).
+TEST(Loaddat, ReadsPastALimitNameIt) {
+  std::string headers;
+  for (int k = 1; k <= 26; ++k) headers += "header line " + std::to_string(k) + "\n";
+  const std::string hash = std::string(79, 'T') + "#\n";
+  struct Case {
+    const char* name;
+    std::string text;
+    int maxyears, maxseries;
+    const char* named;  // nullptr: a failure at no limit
+  };
+  const Case cases[] = {
+      {"a span of 11 years in a store of 6", "A       1800   100   999\nB       1810   100   999\n", 6, 5,
+       " This data set spans more than 6 years, the most the program holds."},
+      {"a third series in a store of 3 columns",
+       "A       1800   100   999\nB       1800   100   999\nC       1800   100   999\n", 100, 3,
+       " This data set holds more than 2 series, the most the program holds."},
+      {"the span, reached before a third series",
+       "A       1800   100   999\nB       1810   100   999\nC       1800   100   999\n", 6, 3,
+       " This data set spans more than 6 years, the most the program holds."},
+      {"13 values in a store of 12 rows, reached before their span of 13 years",
+       "A       1800   100   100   100   100   100   100   100   100   100   100\n"
+       "A       1810   100   100   100   999\n",
+       12, 5, " A series of this data set holds more than 12 values, the most the program holds."},
+      {"a block of 13 values", hash + "n       13      1950  (13F4.0)\n" + std::string(52, '1') + "\n", 12, 5,
+       " A series of this data set holds more than 12 values, the most the program holds."},
+      {"26 header lines reach no limit", headers + "A       1800   100   999\n", 100, 5, nullptr},
+  };
+  const std::string holds = "the most the program holds";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load l(c.maxyears, c.maxseries);
+    l.open_text(c.text);
+    l.run("1\n\n");
+    EXPECT_EQ(l.loaderr, 1);
+    const std::string out = l.out.str();
+    const std::string end = c.named ? "\n" + std::string(c.named) + "\n" + FATAL : FATAL;
+    ASSERT_GE(out.size(), end.size());
+    EXPECT_EQ(out.substr(out.size() - end.size()), end);
+    // one limit named, or none
+    EXPECT_EQ(out.find(holds) == std::string::npos, c.named == nullptr);
+    EXPECT_EQ(out.find(holds), out.rfind(holds));
+  }
+}
+
+// A 999 is an end marker when only blanks, zeros and 999s follow it on its
+// line (zero-padded lines, as a whole collection of real files ends its
+// series); it is a ring when a value other than those follows, or when it
+// fills its line and the next line taken as data goes on with the series,
+// whatever ends the file's lines.
+TEST(Loaddat, End999AndTheLinesAfterIt) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<int> counts;  // values of each series read
+    int ring;                 // the row of series 1 that holds the ring of 9.99 mm; 0 for none
+  };
+  auto last_field = [](const std::string& end) {
+    return "A       1905   100   110   120   130   999" + end + "A       1910   140   999" + end;
+  };
+  const Case cases[] = {
+      {"zeros after it", "A       1900   100   999     0     0     0\nB       1900   200   999\n", {1, 1}, 0},
+      {"a 999, a blank and a zero after it", "A       1900   100   999   999           0\nB       1900   200   999\n",
+       {1, 1}, 0},
+      {"a zero and a value after it", "A       1900   100   999     0   120   999\n", {4}, 2},
+      {"the last field, LF", last_field("\n"), {6}, 5},
+      {"the last field, CR LF", last_field("\r\n"), {6}, 5},
+      {"the last field, CR", last_field("\r"), {6}, 5},
+      {"the last field, CR CR LF", last_field("\r\r\n"), {6}, 5},
+      {"the last field, a line of blank year fields between",
+       "A       1905   100   110   120   130   999\nA\nA       1910   140   999\n", {6}, 5},
+      {"the last field, the next data line another series'",
+       "A       1905   100   110   120   130   999\r\r\nB       1910   140   999\r\r\n", {4, 1}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load l;
+    l.open_text(c.text);
+    l.run("1\n");
+    EXPECT_EQ(l.loaderr, 0);
+    ASSERT_EQ(l.s.NS, static_cast<int>(c.counts.size()));
+    for (int k = 1; k <= l.s.NS; ++k) EXPECT_EQ(l.s.yeartable(k, 3), c.counts[static_cast<std::size_t>(k - 1)]) << k;
+    for (int row = 1; row <= l.s.yeartable(1, 3); ++row)
+      EXPECT_EQ(l.s.ringwidths(row, 1) == 999 * 0.01f, row == c.ring) << row;
+  }
+}
+
 // A self-describing block that cannot be read in full fails the load after
 // its message; nothing of it is stored, and the lines of a block whose
 // layout is refused are not read as a series.

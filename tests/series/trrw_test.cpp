@@ -58,9 +58,9 @@ struct ReadFile {
   Series s;
   explicit ReadFile(const std::string& text) {
     dir.write("in.txt", text);
-    s.a.unit = open_read(dir.file("in.txt"));
+    s.a.in = open_read(dir.file("in.txt"));
   }
-  ~ReadFile() { close_file(s.a.unit); }
+  ~ReadFile() { close_file(s.a.in); }
   TrrwArgs& next(const char* mode) {
     trrw(s.a, mode);
     return s.a;
@@ -467,7 +467,7 @@ TEST(Trrw, RingWidthRoundTrip) {
   TempDir dir;
   dir.copy_data("co021.rwl");
   Console console;
-  std::FILE* in = open_read(dir.file("co021.rwl"));
+  TextFile* in = open_read(dir.file("co021.rwl"));
   std::FILE* out = open_write(dir.file("copy.rwl"));
   struct Kept {
     std::string id;
@@ -476,7 +476,7 @@ TEST(Trrw, RingWidthRoundTrip) {
   };
   std::vector<Kept> kept;
   Series s;
-  s.a.unit = in;
+  s.a.in = in;
   for (trrw(s.a, "mr"); s.a.state != -999; trrw(s.a, "mr")) {
     ASSERT_GT(s.a.n, 0);
     kept.push_back({s.a.id, s.a.firstyear, std::vector<float>(s.values.begin(), s.values.begin() + s.a.n)});
@@ -489,7 +489,7 @@ TEST(Trrw, RingWidthRoundTrip) {
   close_file(out);
   ASSERT_EQ(kept.size(), 35u);
   Series r;
-  r.a.unit = open_read(dir.file("copy.rwl"));
+  r.a.in = open_read(dir.file("copy.rwl"));
   for (const Kept& k : kept) {
     trrw(r.a, "mr");
     ASSERT_EQ(r.a.n, static_cast<int>(k.values.size()));
@@ -499,7 +499,7 @@ TEST(Trrw, RingWidthRoundTrip) {
   }
   trrw(r.a, "mr");
   EXPECT_EQ(r.a.state, -999);
-  close_file(r.a.unit);
+  close_file(r.a.in);
   // Full lines carry the tag.
   EXPECT_EQ(lines_of(dir.read("copy.rwl"))[0].substr(72), "  copy  ");
 }

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -51,6 +52,34 @@ void TempDir::write(const std::string& name, const std::string& content) const {
 std::string TempDir::read(const std::string& name) const { return slurp(file(name)); }
 
 bool TempDir::exists(const std::string& name) const { return fs::exists(file(name)); }
+
+PipeFeed::PipeFeed(const std::string& pipe, const std::string& text) : path(pipe) {
+  if (mkfifo(path.c_str(), 0600) != 0) throw std::runtime_error("mkfifo failed");
+  writer = std::thread([this, text] {
+    const int fd = open(path.c_str(), O_WRONLY);
+    if (fd < 0) return;
+    for (std::size_t at = 0; at < text.size();) {
+      const ssize_t put = write(fd, text.data() + at, text.size() - at);
+      if (put <= 0) break;
+      at += static_cast<std::size_t>(put);
+    }
+    close(fd);
+  });
+}
+
+PipeFeed::~PipeFeed() {
+  // A reader of its own lets a writer still waiting for one go, and takes
+  // what it writes to the end (at once when the writer is done).
+  const int unblock = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+  if (unblock >= 0) {
+    fcntl(unblock, F_SETFL, 0);
+    char buffer[4096];
+    while (read(unblock, buffer, sizeof buffer) > 0) {
+    }
+    close(unblock);
+  }
+  writer.join();
+}
 
 void TempDir::copy_data(const std::string& name) const {
   fs::copy_file(std::string(ORVALO_TESTDATA) + "/" + name, file(name), fs::copy_options::overwrite_existing);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <thread>
 #include <vector>
 
 struct ProgramRun {
@@ -64,6 +65,18 @@ DialogueRun run_dialogue(const TempDir& dir, const std::vector<Rule>& rules, con
 inline const Rule LEAVE_PLOTS{"enter option number > ", ""};
 // Every other question of the dialogue ("==> ") takes its default.
 inline const Rule DEFAULTS{"==> ", ""};
+
+// A named pipe made at `path` and a thread that writes `text` into it once a
+// reader opens it. The destructor waits for the writer, first letting go a
+// writer whose pipe no reader opened.
+struct PipeFeed {
+  std::string path;
+  std::thread writer;
+  PipeFeed(const std::string& path, const std::string& text);
+  ~PipeFeed();
+  PipeFeed(const PipeFeed&) = delete;
+  PipeFeed& operator=(const PipeFeed&) = delete;
+};
 
 // The lines of a text, without their line ends.
 std::vector<std::string> lines_of(const std::string& text);

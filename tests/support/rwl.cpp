@@ -8,10 +8,10 @@
 #include "series/trrw.h"
 
 std::vector<RwlSeries> read_rwl(const std::string& path) {
-  std::FILE* f = open_read(path);
+  TextFile* f = open_read(path);
   std::vector<float> buffer(6000);
   TrrwArgs a;
-  a.unit = f;
+  a.in = f;
   a.values = Vec<float>{buffer.data(), 6000};
   std::vector<std::string> titles(3, std::string(100, ' '));
   a.titles = Vec<std::string>{titles.data(), 3};
