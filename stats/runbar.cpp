@@ -443,6 +443,7 @@ inline __attribute__((always_inline)) void tile_body(const Frame& f, const Chunk
 }
 
 // The tile loop built for processors with AVX2 and FMA, and for any other.
+// Neither fuses a multiply and an add, so both give the same bits.
 template <bool diag>
 __attribute__((target("avx2,fma"))) void tile_avx2(const Frame& f, const Chunk& c, const Tile& tl) {
   tile_body<diag>(f, c, tl);
@@ -451,8 +452,13 @@ template <bool diag>
 void tile_plain(const Frame& f, const Chunk& c, const Tile& tl) {
   tile_body<diag>(f, c, tl);
 }
+bool has_avx2_fma() {
+  static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+  return has;
+}
+bool plain_tiles = false;  // the plain loop even where AVX2 and FMA are at hand
 void tile(const Frame& f, const Chunk& c, const Tile& tl) {
-  static const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+  const bool avx2 = !plain_tiles && has_avx2_fma();
   if (tl.ki == tl.kj)
     (avx2 ? tile_avx2<true> : tile_plain<true>)(f, c, tl);
   else
@@ -637,6 +643,11 @@ void count_present(Mat<float> x, Mat<int> yeartable, int NS, int nyr) {
 }
 
 }  // namespace
+
+bool runbar_vector_tiles(bool on) {
+  plain_tiles = !on;
+  return on && has_avx2_fma();
+}
 
 void runbar(Mat<float> x, Mat<float> rbarchron, Mat<int> yeartable, int NS, Mat<float> rbarwin,
             Mat<float> rbaryear, int& nwindows, int& window, int& overlap, std::FILE* table, int quiet) {
