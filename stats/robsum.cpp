@@ -1,11 +1,8 @@
 #include "stats/robsum.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstdint>
 #include <cmath>
 #include <immintrin.h>
-#include <limits>
 #include <string>
 
 #include "platform/console.h"
@@ -17,14 +14,13 @@ namespace {
 
 constexpr float MISSING_CELL = -999.0f;
 
-// Working vectors of robsum, xmad, the sorts and the biweight passes, kept
+// Working vectors of robsum, xmad, qcksrt and the biweight passes, kept
 // between calls. robsum collects the values of YEARBLOCK years in one sweep
 // over the series, so that each column is read in runs of consecutive
 // years; its blocks of years run on the worker threads, so each thread has
 // its own working vectors.
 constexpr int YEARBLOCK = 64;
 constexpr int NSTACK = 6000;
-constexpr int LANES8 = 8;  // floats per vector register
 struct Scratch {
   float yearvals[YEARBLOCK][ROBSUM_MAXNUM];  // robsum: the present values of each year
   float yeardevs[ROBSUM_MAXNUM];             // robsum: biwgt's absolute deviations
@@ -32,11 +28,7 @@ struct Scratch {
   float sortedwgts[ROBSUM_MAXNUM];           // robsum: the weights in ascending order
   float absdevs[ROBSUM_MAXNUM];              // xmad
   int sortstack[NSTACK];                     // qcksrt: the pending subranges, two entries each
-  alignas(32) float mergework[2][ROBSUM_MAXNUM + LANES8];  // vector_sort
-  alignas(32) float runs[2][ROBSUM_MAXNUM + LANES8];       // merge_laid_out
-  alignas(32) float merged[ROBSUM_MAXNUM + 2 * LANES8];
   double term1[ROBSUM_MAXNUM], term2[ROBSUM_MAXNUM], term3[ROBSUM_MAXNUM], term4[ROBSUM_MAXNUM];  // biweight_pass
-  std::uint32_t radixkeys[ROBSUM_MAXNUM], radixwork[ROBSUM_MAXNUM];  // radix_sort
 };
 Scratch& sc() { return per_thread<Scratch>(); }
 
@@ -92,146 +84,13 @@ bool has_avx2() {
   return avx2;
 }
 
-// Sorts x[0..n) eight values to a vector register: the vector is padded
-// with +inf to whole groups of eight, each group is sorted in its register
-// by a network of compare-exchanges, and sorted runs are merged pairwise,
-// eight values a step, between two work vectors. The merges pick the run to
-// read from by one compare per eight values; every other step is a fixed
-// sequence of vector minima, maxima and shuffles.
-
-// One layer of compare-exchanges in a register: lane i meets lane
-// partner[i] and keeps the larger value where `upper` is set.
-struct Layer {
-  int partner[LANES8], upper[LANES8];
-};
-// Batcher's odd-even merge sort of eight values: 19 compare-exchanges in six layers.
-constexpr Layer NETWORK8[] = {
-    {{1, 0, 3, 2, 5, 4, 7, 6}, {0, -1, 0, -1, 0, -1, 0, -1}},
-    {{2, 3, 0, 1, 6, 7, 4, 5}, {0, 0, -1, -1, 0, 0, -1, -1}},
-    {{0, 2, 1, 3, 4, 6, 5, 7}, {0, 0, -1, 0, 0, 0, -1, 0}},
-    {{4, 5, 6, 7, 0, 1, 2, 3}, {0, 0, 0, 0, -1, -1, -1, -1}},
-    {{0, 1, 4, 5, 2, 3, 6, 7}, {0, 0, 0, 0, -1, -1, 0, 0}},
-    {{0, 2, 1, 4, 3, 6, 5, 7}, {0, 0, -1, 0, -1, 0, -1, 0}},
-};
-
-__attribute__((target("avx2"))) inline __m256 exchange(__m256 v, __m256i partner, __m256 upper) {
-  const __m256 t = _mm256_permutevar8x32_ps(v, partner);
-  return _mm256_blendv_ps(_mm256_min_ps(v, t), _mm256_max_ps(v, t), upper);
-}
-
-__attribute__((target("avx2"))) inline __m256 sort8(__m256 v) {
-  for (const Layer& l : NETWORK8)
-    v = exchange(v, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(l.partner)),
-                 _mm256_castsi256_ps(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(l.upper))));
-  return v;
-}
-
-// A bitonic register in ascending order: half-cleaners at the distances
-// 4, 2 and 1, the lower lane of each pair keeping the smaller value.
-__attribute__((target("avx2"))) inline __m256 sort_bitonic8(__m256 v) {
-  __m256 t = _mm256_permute2f128_ps(v, v, 1);
-  v = _mm256_blend_ps(_mm256_min_ps(v, t), _mm256_max_ps(v, t), 0xF0);
-  t = _mm256_shuffle_ps(v, v, _MM_SHUFFLE(1, 0, 3, 2));
-  v = _mm256_blend_ps(_mm256_min_ps(v, t), _mm256_max_ps(v, t), 0xCC);
-  t = _mm256_shuffle_ps(v, v, _MM_SHUFFLE(2, 3, 0, 1));
-  return _mm256_blend_ps(_mm256_min_ps(v, t), _mm256_max_ps(v, t), 0xAA);
-}
-
-// Two ascending registers into the lower and the upper eight of their
-// sixteen values, each ascending: the second reversed against the first
-// leaves two bitonic halves.
-__attribute__((target("avx2"))) inline void merge16(__m256& lo, __m256& hi) {
-  const __m256 r = _mm256_permutevar8x32_ps(hi, _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0));
-  const __m256 a = _mm256_min_ps(lo, r), b = _mm256_max_ps(lo, r);
-  lo = sort_bitonic8(a);
-  hi = sort_bitonic8(b);
-}
-
-// The ascending runs a[0..na) and b[0..nb) (whole registers, at least one
-// each) into out: the register `top` keeps the eight largest values seen,
-// and the run whose next value is smaller supplies the next eight.
-__attribute__((target("avx2"))) void merge_runs(const float* a, int na, const float* b, int nb, float* out) {
-  const float *ae = a + na, *be = b + nb;
-  __m256 low = _mm256_loadu_ps(a), top = _mm256_loadu_ps(b);
-  a += LANES8;
-  b += LANES8;
-  for (;;) {
-    merge16(low, top);
-    _mm256_storeu_ps(out, low);
-    out += LANES8;
-    if (a == ae && b == be) break;
-    const bool froma = b == be || (a != ae && *a < *b);
-    low = _mm256_loadu_ps(froma ? a : b);
-    (froma ? a : b) += LANES8;
-  }
-  _mm256_storeu_ps(out, top);
-}
-
-int whole_registers(int n) { return (n + LANES8 - 1) & ~(LANES8 - 1); }
-
-__attribute__((target("avx2"))) void vector_sort(float* x, int n) {
-  Scratch& ws = sc();
-  const int m = whole_registers(n);
-  float *from = ws.mergework[0], *to = ws.mergework[1];
-  std::copy_n(x, n, from);
-  std::fill(from + n, from + m, std::numeric_limits<float>::infinity());
-  for (int i = 0; i < m; i += LANES8) _mm256_storeu_ps(from + i, sort8(_mm256_loadu_ps(from + i)));
-  for (int run = LANES8; run < m; run *= 2) {
-    for (int i = 0; i < m; i += 2 * run) {
-      if (i + run >= m)
-        std::copy(from + i, from + m, to + i);
-      else
-        merge_runs(from + i, run, from + i + run, std::min(run, m - i - run), to + i);
-    }
-    std::swap(from, to);
-  }
-  std::copy_n(from, n, x);
-}
-
-// Two ascending runs, laid out for merge_runs by the caller in runs[0] and
-// runs[1]: each is padded with +inf to whole registers (a pad comes after
-// every value, so the first na + nb values merged are the runs' values).
-
-// runs[0][0..na) and runs[1][0..nb) merged into out(1..na+nb).
-__attribute__((target("avx2"))) void merge_laid_out(int na, int nb, Vec<float> out) {
-  Scratch& ws = sc();
-  const int n = na + nb;
-  if (na == 0 || nb == 0) {
-    std::copy_n(ws.runs[na == 0 ? 1 : 0], n, &out(1));
-    return;
-  }
-  const int ma = whole_registers(na), mb = whole_registers(nb);
-  std::fill(ws.runs[0] + na, ws.runs[0] + ma, std::numeric_limits<float>::infinity());
-  std::fill(ws.runs[1] + nb, ws.runs[1] + mb, std::numeric_limits<float>::infinity());
-  merge_runs(ws.runs[0], ma, ws.runs[1], mb, ws.merged);
-  std::copy_n(ws.merged, n, &out(1));
-}
-
-
 // Sorted absolute deviations of an ascending x(1..n) from its median M: the
 // deviations fall towards the median and rise after it, so merging the two
 // runs gives the same ascending vector a sort would (float subtraction from a
 // fixed M is monotone).
 void sorted_deviations(Vec<float> x, int n, float M, Vec<float> dev) {
-  Scratch& ws = sc();
   int lo = 1;
   while (lo <= n && x(lo) <= M) ++lo;
-  if (has_avx2()) {
-    // M - x is |x - M| for the values up to M (float subtraction rounds the
-    // same either way round); without a NaN both runs are ascending
-    bool nan = false;
-    for (int k = 0; k < lo - 1; ++k) {
-      const float d = M - x(lo - 1 - k);
-      ws.runs[0][k] = d;
-      nan |= d != d;
-    }
-    for (int k = 0; k <= n - lo; ++k) {
-      const float d = x(lo + k) - M;
-      ws.runs[1][k] = d;
-      nan |= d != d;
-    }
-    if (!nan) return merge_laid_out(lo - 1, n - lo + 1, dev);
-  }
   int left = lo - 1, right = lo;  // left walks down, right walks up
   for (int k = 1; k <= n; ++k) {
     // both ends read within 1..n and the side taken by index arithmetic,
@@ -361,7 +220,6 @@ void five_of_sorted(Vec<float> x, int n, float& median, float& uhinge, float& lh
 // rise towards the location and fall after it: two sorted runs, merged in
 // one pass; any other order is sorted.
 void sort_weights(Vec<float> w, int n, Vec<float> out) {
-  Scratch& ws = sc();
   int k = 1;
   while (k < n && w(k + 1) >= w(k)) ++k;
   int j = k;
@@ -372,11 +230,6 @@ void sort_weights(Vec<float> w, int n, Vec<float> out) {
     for (int i = 1; i <= n; ++i) out(i) = w(i);
     if (j < n) qcksrt(n, out);
     return;
-  }
-  if (has_avx2()) {
-    for (int i = 1; i <= k; ++i) ws.runs[0][i - 1] = w(i);
-    for (int i = n; i > k; --i) ws.runs[1][n - i] = w(i);
-    return merge_laid_out(k, n - k, out);
   }
   // the rising run from the front, the falling one from the back; up and
   // down stay within 1..n, and the run taken is chosen by index arithmetic,
@@ -433,55 +286,6 @@ bool one_ascending_order(Vec<float> x, int n) {
     if (v == 0.0f) (std::signbit(v) ? minus : plus) = true;
   }
   return !(plus && minus);
-}
-
-// Sorts a short x[0..n) by placing each value at its rank: the values
-// smaller than it, and the equal ones before it. The vector is padded with
-// +inf to whole vector registers (a pad is never smaller than a value, and
-// comes after every value), so each count is one run of branch-free
-// compares, which (without AVX2) for a year's few dozen values beats any
-// comparison sort.
-constexpr int RANKSORT_MAX = 64;
-void rank_sort(float* x, int n) {
-  float padded[RANKSORT_MAX], ranked[RANKSORT_MAX];
-  const int m = (n + 7) & ~7;
-  std::copy_n(x, n, padded);
-  std::fill(padded + n, padded + m, std::numeric_limits<float>::infinity());
-  for (int i = 0; i < n; ++i) {
-    const float xi = padded[i];
-    int r = 0;
-    for (int j = 0; j < m; ++j) r += (padded[j] < xi) | ((padded[j] == xi) & (j < i));
-    ranked[r] = xi;
-  }
-  std::copy_n(ranked, n, x);
-}
-// Sorts a long x[0..n) by the bits of its values: keys that order as the
-// values do (the sign bit set for a positive value, every bit flipped for a
-// negative one), three stable passes of 11 bits between two work vectors.
-constexpr int RADIXSORT_MIN = 256;
-void radix_sort(float* x, int n) {
-  Scratch& ws = sc();
-  constexpr std::uint32_t SIGN = 0x80000000u;
-  std::uint32_t *from = ws.radixkeys, *to = ws.radixwork;
-  for (int j = 0; j < n; ++j) {
-    const auto u = std::bit_cast<std::uint32_t>(x[j]);
-    from[j] = (u & SIGN) ? ~u : (u | SIGN);
-  }
-  for (int shift = 0; shift < 32; shift += 11) {
-    int start[2048] = {};
-    for (int j = 0; j < n; ++j) ++start[(from[j] >> shift) & 2047u];
-    for (int d = 0, at = 0; d < 2048; ++d) {
-      const int c = start[d];
-      start[d] = at;
-      at += c;
-    }
-    for (int j = 0; j < n; ++j) to[start[(from[j] >> shift) & 2047u]++] = from[j];
-    std::swap(from, to);
-  }
-  for (int j = 0; j < n; ++j) {
-    const std::uint32_t k = from[j];
-    x[j] = std::bit_cast<float>((k & SIGN) ? (k ^ SIGN) : ~k);
-  }
 }
 
 // The rough steps robsum spends on one value of a year: its share of the
@@ -655,20 +459,11 @@ void mfs(Vec<float> x, int n, float& median, float& uhinge, float& lhinge, float
 void qcksrt(int n, Vec<float> x) {
   Scratch& ws = sc();
   if (n <= 1) return;
-  // Where the order is unique any sort gives the very same vector: with
-  // AVX2 it is sorted in vector registers; else a short one is placed by
-  // ranks, a middling one by introsort, a long one by the bits of its
-  // values. NaNs and zeros of both signs keep the pivot sequence below,
-  // which fixes where each of them ends up.
+  // Where the order is unique any sort gives the very same vector, and the
+  // library's is the fastest at hand. NaNs and zeros of both signs keep the
+  // pivot sequence below, which fixes where each of them ends up.
   if (one_ascending_order(x, n)) {
-    if (has_avx2())
-      vector_sort(&x(1), n);
-    else if (n <= RANKSORT_MAX)
-      rank_sort(&x(1), n);
-    else if (n < RADIXSORT_MIN)
-      std::sort(&x(1), &x(n) + 1);
-    else
-      radix_sort(&x(1), n);
+    std::sort(&x(1), &x(n) + 1);
     return;
   }
   // The state f stays an integer below 7875, so f 211 + 1663 is exact in

@@ -13,12 +13,10 @@
 // inverse spread are laid out block by block, so that the tile loop reads
 // them as whole vectors.
 //
-// The chunks go through a pipeline on the worker threads: one parallel loop
-// lays out the blocks of one chunk, moves the tiles of the chunk before it
-// and adds up the sums of the chunk before that, so that no thread waits
-// for the slowest task of a single step. Each tile keeps its own window
-// sums; they are added into the windows' totals in the order of the tiles,
-// so the totals are the same whatever thread moved which tile.
+// The blocks of a chunk are laid out, and its tiles moved, on the worker
+// threads. Each tile keeps its own window sums; they are added into the
+// windows' totals afterwards in the order of the tiles, so the totals are
+// the same whatever thread moved which tile.
 #include "stats/runbar.h"
 
 #include <algorithm>
@@ -146,10 +144,9 @@ struct Work {
   std::vector<double> wsum, wsumsq;
   std::vector<long long> wcount;
   std::vector<int> present;  // values present per row
-  // Two sets, for neighbouring chunks of the pipeline.
-  std::vector<int> live[2];       // blocks with a window in the chunk
-  std::vector<Tile> tiles[2];     // the chunk's tiles, in the order their sums are added
-  std::vector<Partial> partials[2];
+  std::vector<int> live;     // blocks with a window in the chunk
+  std::vector<Tile> tiles;   // the chunk's tiles, in the order their sums are added
+  std::vector<Partial> partials;
   std::vector<int> centres;  // centre row and RBAR of each computed window
   std::vector<double> rbar1;
 };
@@ -243,12 +240,9 @@ int make_blocks(const Frame& f, Mat<int> yeartable, int NS) {
   return nblk;
 }
 
-// One chunk of windows k0..k1 (k1 - k0 + 1 = nk), with its set of the
-// work storage (its layouts from `base` on in the layout vectors).
+// One chunk of windows k0..k1 (k1 - k0 + 1 = nk) and its live blocks.
 struct Chunk {
   int k0, k1, nk, rows;  // rows: the rows slid over, (nk - 1) step
-  int set;
-  std::size_t base;
   int nlive, ntiles;
   std::size_t nparts;
 };
@@ -259,7 +253,7 @@ struct Chunk {
 // there that is not finite: its correlations are then 0, never counted).
 void lay_out(const Frame& f, const Chunk& c, const Block& blk, int kb) {
   Work& w = work();
-  const std::size_t o = c.base + static_cast<std::size_t>(kb) * CHUNK_ROWS * BV;
+  const std::size_t o = static_cast<std::size_t>(kb) * CHUNK_ROWS * BV;
   v4d* uout = &w.uout[o].v;
   v4d* uin = &w.uin[o].v;
   v4d* mean = &w.mean[o].v;
@@ -360,11 +354,11 @@ template <bool diag>
 inline __attribute__((always_inline)) void tile_body(const Frame& f, const Chunk& c, const Tile& tl) {
   Work& w = work();
   const int ki = tl.ki, kj = tl.kj, ka = tl.ka, kb = tl.kb;
-  Partial* out = &w.partials[c.set][tl.at];
+  Partial* out = &w.partials[tl.at];
   const Block& bi = w.blocks[ki];
   const Block& bj = w.blocks[kj];
-  const std::size_t oi = c.base + static_cast<std::size_t>(ki) * CHUNK_ROWS * BV;
-  const std::size_t oj = c.base + static_cast<std::size_t>(kj) * CHUNK_ROWS * BV;
+  const std::size_t oi = static_cast<std::size_t>(ki) * CHUNK_ROWS * BV;
+  const std::size_t oj = static_cast<std::size_t>(kj) * CHUNK_ROWS * BV;
   const Layout li(oi), lj(oj);
   alignas(32) v4d sxy[B][BV];
   tile_start(f, c, bi, bj, li, lj, ka, sxy);
@@ -449,6 +443,7 @@ inline __attribute__((always_inline)) void tile_body(const Frame& f, const Chunk
 }
 
 // The tile loop built for processors with AVX2 and FMA, and for any other.
+// Neither fuses a multiply and an add, so both give the same bits.
 template <bool diag>
 __attribute__((target("avx2,fma"))) void tile_avx2(const Frame& f, const Chunk& c, const Tile& tl) {
   tile_body<diag>(f, c, tl);
@@ -457,33 +452,32 @@ template <bool diag>
 void tile_plain(const Frame& f, const Chunk& c, const Tile& tl) {
   tile_body<diag>(f, c, tl);
 }
+bool has_avx2_fma() {
+  static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+  return has;
+}
+bool plain_tiles = false;  // the plain loop even where AVX2 and FMA are at hand
 void tile(const Frame& f, const Chunk& c, const Tile& tl) {
-  static const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+  const bool avx2 = !plain_tiles && has_avx2_fma();
   if (tl.ki == tl.kj)
     (avx2 ? tile_avx2<true> : tile_plain<true>)(f, c, tl);
   else
     (avx2 ? tile_avx2<false> : tile_plain<false>)(f, c, tl);
 }
 
-// Chunk `index` (windows from index nk on) with its live blocks, in its set
-// of the work storage.
-Chunk chunk_of(const Frame& f, int nblk, int nk, int index, std::size_t per) {
+// Chunk `index` (windows from index nk on) with its live blocks.
+Chunk chunk_of(const Frame& f, int nblk, int nk, int index) {
   Work& w = work();
   Chunk ch;
   ch.k0 = index * nk;
   ch.k1 = std::min(f.K - 1, ch.k0 + nk - 1);
   ch.nk = ch.k1 - ch.k0 + 1;
   ch.rows = (ch.nk - 1) * f.step;
-  ch.set = index % 2;
-  ch.base = ch.set * per;
-  std::vector<int>& live = w.live[ch.set];
-  grow(live, nblk);
+  grow(w.live, nblk);
   ch.nlive = 0;
-  ch.ntiles = 0;
-  ch.nparts = 0;
   for (int kb = 0; kb < nblk; ++kb) {
     const Block& blk = w.blocks[kb];
-    if (blk.kmin <= ch.k1 && blk.kmax >= ch.k0) live[ch.nlive++] = kb;
+    if (blk.kmin <= ch.k1 && blk.kmax >= ch.k0) w.live[ch.nlive++] = kb;
   }
   return ch;
 }
@@ -492,42 +486,40 @@ Chunk chunk_of(const Frame& f, int nblk, int nk, int index, std::size_t per) {
 // sums are added.
 void list_tiles(Chunk& ch) {
   Work& w = work();
-  const std::vector<int>& live = w.live[ch.set];
-  std::vector<Tile>& tiles = w.tiles[ch.set];
-  grow(tiles, static_cast<std::size_t>(ch.nlive) * (ch.nlive + 1) / 2);
+  grow(w.tiles, static_cast<std::size_t>(ch.nlive) * (ch.nlive + 1) / 2);
   ch.nparts = 0;
   ch.ntiles = 0;
   for (int p = 0; p < ch.nlive; ++p)
     for (int q = p; q < ch.nlive; ++q) {
-      const Block& bi = w.blocks[live[p]];
-      const Block& bj = w.blocks[live[q]];
+      const Block& bi = w.blocks[w.live[p]];
+      const Block& bj = w.blocks[w.live[q]];
       const int ka = std::max({ch.k0, bi.kmin, bj.kmin});
       const int kb = std::min({ch.k1, bi.kmax, bj.kmax});
       if (ka > kb) continue;
-      tiles[ch.ntiles++] = Tile{live[p], live[q], ka, kb, ch.nparts};
+      w.tiles[ch.ntiles++] = Tile{w.live[p], w.live[q], ka, kb, ch.nparts};
       ch.nparts += kb - ka + 1;
     }
-  grow(w.partials[ch.set], ch.nparts);
+  grow(w.partials, ch.nparts);
 }
 
-// Windows whose totals one task adds up.
-constexpr int STRETCH = 16;
-int stretches(const Chunk& ch) { return (ch.nk + STRETCH - 1) / STRETCH; }
-
-// Adds the tiles' partial sums into the totals of stretch s of the chunk's
-// windows, tile after tile for each window.
-void add_partials(const Chunk& ch, int s) {
-  Work& w = work();
-  const int lo = ch.k0 + s * STRETCH, hi = std::min(ch.k1, lo + STRETCH - 1);
-  for (int t = 0; t < ch.ntiles; ++t) {
-    const Tile& tl = w.tiles[ch.set][t];
-    for (int k = std::max(lo, tl.ka); k <= std::min(hi, tl.kb); ++k) {
-      const Partial& part = w.partials[ch.set][tl.at + (k - tl.ka)];
-      w.wsum[k] += part.sum;
-      w.wsumsq[k] += part.sumsq;
-      w.wcount[k] += part.count;
+// Adds the tiles' partial sums into the totals of the chunk's windows, tile
+// after tile for each window, a stretch of windows per task.
+void add_partials(const Chunk& ch) {
+  constexpr int STRETCH = 16;
+  const int nstretch = (ch.nk + STRETCH - 1) / STRETCH;
+  parallel_for(nstretch, static_cast<double>(ch.nparts), [&](int s) {
+    Work& w = work();
+    const int lo = ch.k0 + s * STRETCH, hi = std::min(ch.k1, lo + STRETCH - 1);
+    for (int t = 0; t < ch.ntiles; ++t) {
+      const Tile& tl = w.tiles[t];
+      for (int k = std::max(lo, tl.ka); k <= std::min(hi, tl.kb); ++k) {
+        const Partial& part = w.partials[tl.at + (k - tl.ka)];
+        w.wsum[k] += part.sum;
+        w.wsumsq[k] += part.sumsq;
+        w.wcount[k] += part.count;
+      }
     }
-  }
+  });
 }
 
 // Count, sum and sum of squares of the positive correlations of every window.
@@ -538,42 +530,20 @@ void window_sums(const Frame& f, Mat<int> yeartable, int NS) {
   std::fill(w.wcount.begin(), w.wcount.begin() + f.K, 0LL);
   const int nblk = make_blocks(f, yeartable, NS);
   const std::size_t per = static_cast<std::size_t>(nblk) * CHUNK_ROWS * BV;
-  grow(w.uout, 2 * per);
-  grow(w.uin, 2 * per);
-  grow(w.mean, 2 * per);
-  grow(w.spread, 2 * per);
+  grow(w.uout, per);
+  grow(w.uin, per);
+  grow(w.mean, per);
+  grow(w.spread, per);
   // A chunk's windows slide over at most CHUNK_ROWS rows.
   const int nk = std::max(1, CHUNK_ROWS / f.step);
   const int nchunks = (f.K + nk - 1) / nk;
-  // Step i lays out chunk i + 1, moves the tiles of chunk i and adds up
-  // chunk i - 1. Chunk i + 1 takes the set of storage of chunk i - 1, whose
-  // tiles have been moved, and lists its own tiles once chunk i - 1 has
-  // been added up.
-  Chunk ring[3];
-  auto at = [&](int i) -> Chunk& { return ring[(i + 3) % 3]; };
-  at(0) = chunk_of(f, nblk, nk, 0, per);
-  for (int i = -1; i <= nchunks; ++i) {
-    const bool lay = i + 1 < nchunks, move = i >= 0 && i < nchunks, add = i >= 1;
-    if (lay && i >= 0) at(i + 1) = chunk_of(f, nblk, nk, i + 1, per);
-    if (move) list_tiles(at(i));
-    const int nlay = lay ? at(i + 1).nlive : 0;
-    const int nmove = move ? at(i).ntiles : 0;
-    const int nadd = add ? stretches(at(i - 1)) : 0;
-    double steps = 0.0;
-    if (lay) steps += static_cast<double>(nlay) * B * (3 * at(i + 1).rows + f.W) * STEPS_PER_VALUE;
-    if (move) steps += static_cast<double>(at(i).nparts) * B * B;
-    if (add) steps += static_cast<double>(at(i - 1).nparts);
-    parallel_for(nlay + nmove + nadd, steps, [&](int u) {
-      if (u < nlay) {
-        const Chunk& ch = at(i + 1);
-        const int kb = w.live[ch.set][u];
-        lay_out(f, ch, w.blocks[kb], kb);
-      } else if (u < nlay + nmove) {
-        tile(f, at(i), w.tiles[at(i).set][u - nlay]);
-      } else {
-        add_partials(at(i - 1), u - nlay - nmove);
-      }
-    });
+  for (int i = 0; i < nchunks; ++i) {
+    Chunk ch = chunk_of(f, nblk, nk, i);
+    const double layout_steps = static_cast<double>(ch.nlive) * B * (3 * ch.rows + f.W) * STEPS_PER_VALUE;
+    parallel_for(ch.nlive, layout_steps, [&](int p) { lay_out(f, ch, w.blocks[w.live[p]], w.live[p]); });
+    list_tiles(ch);
+    parallel_for(ch.ntiles, static_cast<double>(ch.nparts) * B * B, [&](int t) { tile(f, ch, w.tiles[t]); });
+    add_partials(ch);
   }
 }
 
@@ -673,6 +643,11 @@ void count_present(Mat<float> x, Mat<int> yeartable, int NS, int nyr) {
 }
 
 }  // namespace
+
+bool runbar_vector_tiles(bool on) {
+  plain_tiles = !on;
+  return on && has_avx2_fma();
+}
 
 void runbar(Mat<float> x, Mat<float> rbarchron, Mat<int> yeartable, int NS, Mat<float> rbarwin,
             Mat<float> rbaryear, int& nwindows, int& window, int& overlap, std::FILE* table, int quiet) {

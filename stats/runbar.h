@@ -55,3 +55,8 @@ void rrbar(Mat<float> x, Vec<float> list, Mat<int> yeartable, int NS, int ys, in
 // Work storage is static, sized once at the program's limits.
 void runbar(Mat<float> x, Mat<float> rbarchron, Mat<int> yeartable, int NS, Mat<float> rbarwin,
             Mat<float> rbaryear, int& nwindows, int& window, int& overlap, std::FILE* table, int quiet);
+
+// Whether runbar moves its tiles with the AVX2 and FMA instructions where
+// the processor has them (on: the default) or with the plain ones anyway;
+// the two give the same bits. Returns whether the AVX2 form is now used.
+bool runbar_vector_tiles(bool on);

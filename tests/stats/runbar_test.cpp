@@ -16,6 +16,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -402,5 +403,48 @@ TEST_P(RunbarRealFiles, EveryWindowAgreesWithR) {
 
 INSTANTIATE_TEST_SUITE_P(Files, RunbarRealFiles, ::testing::ValuesIn(REAL_FILES),
                          [](const auto& info) { return std::string(info.param.name).substr(0, 5); });
+
+// Everything runbar writes, with the AVX2 tiles or the plain ones.
+struct Outputs {
+  int windows;
+  std::vector<float> chron, win, year;
+  std::string table;
+};
+Outputs run_tiles(Case c, int window, int overlap, bool vector) {
+  runbar_vector_tiles(vector);
+  std::string console, table;
+  const int windows = c.run(window, overlap, 1, console, table);
+  runbar_vector_tiles(true);
+  return {windows, c.chron, c.win, c.year, table};
+}
+
+bool same_bits(const std::vector<float>& a, const std::vector<float>& b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
+}
+
+// Windows of several widths and steps, narrower and wider than the rows a
+// tile slides over at once, with NaN-free and NaN-holding data.
+TEST(Runbar, AvxAndPlainTilesGiveTheSameBits) {
+  if (!runbar_vector_tiles(true)) GTEST_SKIP() << "the processor has no AVX2 and FMA";
+  struct Windows {
+    const char* file;  // nullptr: the five series
+    int window, overlap;
+  };
+  const Windows table[] = {{nullptr, 5, 4}, {"ca533.rwl", 5, 4},  {"ca533.rwl", 51, 50},
+                           {"ca533.rwl", 301, 300}, {"co021.rwl", 21, 20}, {"co021.rwl", 51, 40}};
+  for (const Windows& w : table) {
+    Case c = w.file ? from_rwl(w.file) : five_series();
+    if (!w.file) c.X()(6, 1) = std::numeric_limits<float>::quiet_NaN();
+    const Outputs avx = run_tiles(c, w.window, w.overlap, true), plain = run_tiles(c, w.window, w.overlap, false);
+    const std::string what = std::string(w.file ? w.file : "five series") + " window " + std::to_string(w.window) +
+                             " overlap " + std::to_string(w.overlap);
+    ASSERT_GT(avx.windows, 0) << what;
+    EXPECT_EQ(avx.windows, plain.windows) << what;
+    EXPECT_TRUE(same_bits(avx.win, plain.win)) << what;
+    EXPECT_TRUE(same_bits(avx.year, plain.year)) << what;
+    EXPECT_TRUE(same_bits(avx.chron, plain.chron)) << what;
+    EXPECT_EQ(avx.table, plain.table) << what;
+  }
+}
 
 }  // namespace
