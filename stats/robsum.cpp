@@ -275,19 +275,6 @@ void fill(Vec<float> v, int n, float value) {
   end_run(1);
 }
 
-// True when x(1..n) has only one ascending order, whatever sort makes it:
-// no NaN, and no zeros of both signs (the only distinct values that compare
-// equal).
-bool one_ascending_order(Vec<float> x, int n) {
-  bool plus = false, minus = false;
-  for (int j = 1; j <= n; ++j) {
-    const float v = x(j);
-    if (v != v) return false;
-    if (v == 0.0f) (std::signbit(v) ? minus : plus) = true;
-  }
-  return !(plus && minus);
-}
-
 // The rough steps robsum spends on one value of a year: its share of the
 // sorts and of the biweight's passes.
 constexpr double STEPS_PER_VALUE = 40.0;
@@ -459,13 +446,6 @@ void mfs(Vec<float> x, int n, float& median, float& uhinge, float& lhinge, float
 void qcksrt(int n, Vec<float> x) {
   Scratch& ws = sc();
   if (n <= 1) return;
-  // Where the order is unique any sort gives the very same vector, and the
-  // library's is the fastest at hand. NaNs and zeros of both signs keep the
-  // pivot sequence below, which fixes where each of them ends up.
-  if (one_ascending_order(x, n)) {
-    std::sort(&x(1), &x(n) + 1);
-    return;
-  }
   // The state f stays an integer below 7875, so f 211 + 1663 is exact in
   // single precision and the integer remainder is the same.
   constexpr float FMI = 1.2698413e-4f;
