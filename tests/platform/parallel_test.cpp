@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <new>
 #include <sstream>
@@ -96,6 +99,33 @@ TEST(ParallelTest, ProcessorsAreThoseTheProcessMayRunOn) {
   const OneProcessor one;
   ASSERT_TRUE(one.set);
   EXPECT_EQ(processors(), 1);
+}
+
+// A worker that the system cannot start (its stack finds no address space)
+// leaves its share to the threads that did start, down to the calling one.
+// Each case runs in a process of its own, whose address space is limited to
+// what it has mapped so far and a little more: room for no stack, or for two.
+void indices_under_limit(long more_mib) {
+  long pages = 0;
+  std::ifstream("/proc/self/statm") >> pages;
+  rlimit limit{};
+  getrlimit(RLIMIT_AS, &limit);
+  limit.rlim_cur = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) +
+                   (static_cast<rlim_t>(more_mib) << 20);
+  if (setrlimit(RLIMIT_AS, &limit) != 0) std::exit(3);
+  std::vector<std::atomic<int>> runs(10000);
+  parallel_for(10000, 1e9, [&](int i) { runs[i].fetch_add(1); });
+  for (const std::atomic<int>& r : runs)
+    if (r.load() != 1) std::exit(2);
+  std::exit(0);
+}
+
+TEST(ParallelDeathTest, WorkersThatCannotStartLeaveTheLoopToTheOthers) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizers' own storage needs far more address space";
+#endif
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (long more : {4L, 20L}) EXPECT_EXIT(indices_under_limit(more), testing::ExitedWithCode(0), "") << more;
 }
 
 // A step that ends the run (a fatal stop of a kernel, memory that runs out)
