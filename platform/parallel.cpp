@@ -9,12 +9,12 @@
 #include <chrono>
 #include <climits>
 #include <condition_variable>
+#include <list>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <thread>
 #include <utility>
-#include <vector>
 
 #include "platform/files.h"
 
@@ -45,7 +45,7 @@ struct Loop {
   std::atomic<int> stopped{INT_MAX};  // the lowest index whose step ended the run
   std::mutex m;                       // guards the two below
   int status = 0;                     // the exit status of that step
-  std::vector<std::pair<int, HeldOutput>> held;  // what the steps held, by index
+  std::list<std::pair<int, HeldOutput>> held;  // what the steps held, by index
 };
 
 // The workers and what they wait for. It is never destroyed: the workers
@@ -81,21 +81,25 @@ thread_local int step = 0;
 thread_local HeldOutput stepoutput;
 thread_local bool is_worker = false;
 
+// The storage for it is taken before the lock: memory that runs out there
+// ends the step as any other place in it would.
 void keep_output(Loop& loop, int index) {
-  std::lock_guard<std::mutex> lock(loop.m);
-  loop.held.emplace_back(index, std::move(stepoutput));
+  std::list<std::pair<int, HeldOutput>> kept;
+  kept.emplace_back(index, std::move(stepoutput));
   stepoutput.clear();
+  std::lock_guard<std::mutex> lock(loop.m);
+  loop.held.splice(loop.held.end(), kept);
 }
 
 void take_indices(Loop& loop) {
   current = &loop;
+  hold_output(&stepoutput);
   for (int i = loop.next.fetch_add(1); i < std::min(loop.n, loop.stopped.load()); i = loop.next.fetch_add(1)) {
     step = i;
-    hold_output(&stepoutput);
     loop.body(loop.ctx, i);
-    hold_output(nullptr);
     if (!stepoutput.empty()) keep_output(loop, i);
   }
+  hold_output(nullptr);
   current = nullptr;
 }
 
@@ -158,7 +162,7 @@ void finish(Pool& p, Loop& loop) {
     // let no late helper join the finished loop
     p.joined = p.helpers;
   }
-  std::sort(loop.held.begin(), loop.held.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  loop.held.sort([](const auto& a, const auto& b) { return a.first < b.first; });
   const int stopped = loop.stopped.load();
   for (const auto& [index, output] : loop.held)
     if (index <= stopped) give_output(output);
