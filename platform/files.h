@@ -70,8 +70,8 @@ void flush_all();
 // step of a loop on the worker threads the end is held: the calling thread
 // ends the run once the loop is done (platform/parallel).
 [[noreturn]] void end_run(int status);
-// Memory ran out (the system refused storage, or a thread): the console
-// says so and the run ends with status 1.
+// Memory ran out (the system refused storage): the console says so and the
+// run ends with status 1.
 [[noreturn]] void out_of_memory();
 // From here on storage that the system refuses ends the run through
 // out_of_memory (at the start of the program).
