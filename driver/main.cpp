@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "driver/batch.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ const bool plplot_data_set = (PLPLOT_fonts(), true);
 }  // namespace
 
 int main() {
+  guard_memory();
   static Storage storage;
   static RunState run;
   storage_init(storage);

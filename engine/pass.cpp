@@ -164,44 +164,13 @@ void report_after_empty(Pass& p, const std::string& line) {
   report(p, line);
 }
 
-namespace {
-
-// Where this thread's output-log lines are held instead of written, if
-// anywhere (a step of each_series).
-thread_local std::string* heldlog = nullptr;
-
-}  // namespace
-
-void log_only(Pass& p, const std::string& line) {
-  if (!heldlog) {
-    write_line(p.opt.outlog, line);
-    return;
-  }
-  heldlog->append(line);
-  heldlog->push_back('\n');
-}
+void log_only(Pass& p, const std::string& line) { write_line(p.opt.outlog, line); }
 
 void each_series(Pass& p, int k, void (*step)(Pass& p, int i, int k)) {
-  PassState& st = p.st;
   const int NS = p.data.NS;
-  st.heldconsole.resize(std::max<std::size_t>(st.heldconsole.size(), NS + 1));
-  st.heldlog.resize(std::max<std::size_t>(st.heldlog.size(), NS + 1));
   double rings = 0.0;
   for (int i = 1; i <= NS; ++i) rings += span_of(p, i).n;
-  parallel_for(NS, rings * STEPS_PER_RING, [&](int index) {
-    const int i = index + 1;
-    st.heldconsole[i].clear();
-    st.heldlog[i].clear();
-    console_hold(&st.heldconsole[i]);
-    heldlog = &st.heldlog[i];
-    step(p, i, k);
-    heldlog = nullptr;
-    console_hold(nullptr);
-  });
-  for (int i = 1; i <= NS; ++i) {
-    if (!st.heldconsole[i].empty()) say_text(st.heldconsole[i]);
-    if (!st.heldlog[i].empty()) write_text(p.opt.outlog, st.heldlog[i]);
-  }
+  parallel_for(NS, rings * STEPS_PER_RING, [&](int index) { step(p, index + 1, k); });
 }
 
 char first_char(const std::string& answer) { return answer.empty() ? ' ' : answer[0]; }

@@ -56,10 +56,6 @@ struct PassState {
 
   // robsum's weight summary and efficiencies (read by nobody), a spread
   // nobody keeps, and per-year scratch vectors of the stages.
-  // Per series: the console and output-log lines of its step of
-  // each_series, held until the loop is done.
-  std::vector<std::string> heldconsole, heldlog;
-
   Mat<float> biwtable;
   Vec<float> efficiency, spread;
   Vec<float> index, chroncopy, result, reference, eps1, eps2, unity;

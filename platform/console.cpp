@@ -59,13 +59,10 @@ void console_flush() { con().out->flush(); }
 
 namespace {
 
-// Where this thread's lines are held instead of written, if anywhere.
-thread_local std::string* held = nullptr;
-
 void put(std::string_view text, bool line_end) {
-  if (held) {
-    held->append(text);
-    if (line_end) held->push_back('\n');
+  if (HeldOutput* held = held_output()) {
+    hold_text(*held, nullptr, text);
+    if (line_end) hold_text(*held, nullptr, "\n");
     return;
   }
   *con().out << text;
@@ -73,8 +70,6 @@ void put(std::string_view text, bool line_end) {
 }
 
 }  // namespace
-
-void console_hold(std::string* lines) { held = lines; }
 
 void say(std::string_view line) { put(line, true); }
 void say_empty() { put("", true); }
@@ -125,7 +120,13 @@ void pause(std::string_view message) {
   console_wait_return();
 }
 
-void console_wait_return() { read_answer(); }
+void console_wait_return() {
+  if (HeldOutput* held = held_output()) {
+    held->push_back(HeldPart{nullptr, true, {}});
+    return;
+  }
+  read_answer();
+}
 
 bool read_ints(std::span<int> values) {
   return read_items(values, [](const std::string& item, int& v) {

@@ -16,12 +16,9 @@
 void console_bind(std::istream& in, std::ostream& out);
 void console_flush();
 
-// From here on the lines this thread says (say, say_empty, say_text) are
-// appended to *lines instead of written; nullptr writes them again. A loop
-// on the worker threads holds each index's lines and says them afterwards
-// in index order.
-void console_hold(std::string* lines);
-
+// In a step of a loop on the worker threads the lines said and the waits
+// below are held, and given afterwards in index order (platform/files).
+//
 // Writes the text and a line end.
 void say(std::string_view line);
 // Writes an empty line.

@@ -5,13 +5,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/parallel.h"
 
 namespace {
 
@@ -133,7 +136,35 @@ bool file_exists(const std::string& name) {
 
 bool remove_file(const std::string& name) { return std::remove(name.c_str()) == 0 || !file_exists(name); }
 
+namespace {
+
+thread_local HeldOutput* held = nullptr;
+
+}  // namespace
+
+void hold_output(HeldOutput* h) { held = h; }
+
+HeldOutput* held_output() { return held; }
+
+void hold_text(HeldOutput& h, std::FILE* f, std::string_view text) {
+  if (h.empty() || h.back().f != f || h.back().wait) h.push_back(HeldPart{f, false, {}});
+  h.back().text.append(text);
+}
+
+void give_output(const HeldOutput& h) {
+  for (const HeldPart& part : h) {
+    if (part.wait) {
+      console_wait_return();
+    } else if (part.f) {
+      write_text(part.f, part.text);
+    } else {
+      say_text(part.text);
+    }
+  }
+}
+
 void write_text(std::FILE* f, std::string_view text) {
+  if (held) return hold_text(*held, f, text);
   if (std::fwrite(text.data(), 1, text.size(), f) != text.size())
     io_failure(std::string("writing a file failed: ") + std::strerror(errno));
 }
@@ -185,6 +216,7 @@ void flush_all() {
 }
 
 void end_run(int status) {
+  if (in_loop_step()) stop_loop_step(status);
   flush_all();
   auto& files = open_files();
   for (const OpenFile& o : files) std::fclose(o.f);
@@ -197,4 +229,30 @@ void io_failure(std::string_view what) {
   say("Press RETURN to quit the program.");
   console_wait_return();
   end_run(1);
+}
+
+namespace {
+
+// Storage set aside at the start and given back when memory runs out, so
+// that saying so and closing the files find the little they need.
+std::atomic<void*> reserve{nullptr};
+constexpr std::size_t RESERVE = std::size_t{1} << 20;
+
+}  // namespace
+
+void out_of_memory() {
+  // Saying so needs a little storage: should even the reserve not give it,
+  // the run ends without the message rather than ask again for ever.
+  thread_local bool saying = false;
+  if (saying) std::_Exit(1);
+  saying = true;
+  std::free(reserve.exchange(nullptr));
+  say_empty();
+  say(" Not enough memory for this data set: the run ends here.");
+  end_run(1);
+}
+
+void guard_memory() {
+  reserve = std::malloc(RESERVE);
+  std::set_new_handler(out_of_memory);
 }

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // A file read whole when it is opened, and the position of the next line:
 // every line read, every look-ahead and every start from the first line
@@ -61,13 +62,41 @@ bool read_line(TextFile* f, std::string& line, std::size_t limit = LINE_CAP);
 std::size_t line_mark(const TextFile* f);
 void line_back(TextFile* f, std::size_t mark);
 
+// What a step of a loop on the worker threads says, writes and waits for,
+// held in order until the calling thread gives it: console text (f null),
+// the text of a file's writes, or a wait for the return key.
+struct HeldPart {
+  std::FILE* f = nullptr;
+  bool wait = false;
+  std::string text;
+};
+using HeldOutput = std::vector<HeldPart>;
+
+// From here on what this thread says, writes and waits for is appended to
+// *h instead; nullptr makes it say, write and wait again.
+void hold_output(HeldOutput* h);
+// This thread's holder, or nullptr.
+HeldOutput* held_output();
+// Says, writes and waits for what h holds, in order.
+void give_output(const HeldOutput& h);
+// Appends text for f (null: the console) to what h holds.
+void hold_text(HeldOutput& h, std::FILE* f, std::string_view text);
+
 // Flushes the console and every open file: before anything that may end
 // the process outside the program's control (the plotting library).
 void flush_all();
 
 // Ends the run: flushes the console, flushes and closes every open file and
-// exits with the status. 0 is a normal end or the user's own quit.
+// exits with the status. 0 is a normal end or the user's own quit. In a
+// step of a loop on the worker threads the end is held: the calling thread
+// ends the run once the loop is done (platform/parallel).
 [[noreturn]] void end_run(int status);
+// Memory ran out (the system refused storage): the console says so and the
+// run ends with status 1.
+[[noreturn]] void out_of_memory();
+// From here on storage that the system refuses ends the run through
+// out_of_memory (at the start of the program).
+void guard_memory();
 // An input or output failure the program cannot go on from: the console
 // shows what failed and "Press RETURN to quit the program.", waits, and the
 // run ends with status 1.

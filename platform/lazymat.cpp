@@ -5,7 +5,6 @@
 
 #include <algorithm>
 
-#include "platform/console.h"
 #include "platform/files.h"
 
 namespace {
@@ -17,10 +16,7 @@ void* untouched_bytes(std::size_t bytes) {
   const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
   const std::size_t used = (std::max<std::size_t>(bytes, 1) + page - 1) / page * page;
   void* p = mmap(nullptr, used + page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-  if (p == MAP_FAILED || mprotect(static_cast<char*>(p) + used, page, PROT_NONE) != 0) {
-    say(" Cannot map the program's storage");
-    end_run(1);
-  }
+  if (p == MAP_FAILED || mprotect(static_cast<char*>(p) + used, page, PROT_NONE) != 0) out_of_memory();
   return p;
 }
 

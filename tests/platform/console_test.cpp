@@ -26,18 +26,27 @@ TEST(ConsoleTest, PromptPutsTheArrowAtItsColumn) {
   EXPECT_EQ(c.out.str().find("==> "), 44u);
 }
 
-TEST(ConsoleTest, HeldLinesWaitUntilTheyAreSaid) {
-  Bound c("");
-  std::string held;
-  console_hold(&held);
+TEST(ConsoleTest, HeldOutputWaitsUntilItIsGiven) {
+  Bound c("typed\nnext\n");
+  TempDir dir;
+  std::FILE* log = open_write(dir.file("log.txt"));
+  HeldOutput held;
+  hold_output(&held);
   say(" first");
+  write_line(log, "LOG");
+  pause("wait");
   say_empty();
   say_text(" part");
-  console_hold(nullptr);
+  hold_output(nullptr);
   EXPECT_EQ(c.out.str(), "");
-  EXPECT_EQ(held, " first\n\n part");
-  say(" after");
-  EXPECT_EQ(c.out.str(), " after\n");
+  // console, file, console, the wait, console
+  ASSERT_EQ(held.size(), 5u);
+  EXPECT_TRUE(held[3].wait);
+  give_output(held);
+  EXPECT_EQ(c.out.str(), " first\n wait\n\n part");
+  EXPECT_EQ(read_answer(), "next");  // the held wait took one line
+  close_file(log);
+  EXPECT_EQ(dir.read("log.txt"), "LOG\n");
 }
 
 TEST(ConsoleTest, AnswersAreFixedLengthTexts) {

@@ -61,3 +61,18 @@ pid_t spawn(const std::vector<std::string>& argv, const ChildStreams& streams, c
   execve(file.c_str(), args.data(), envp);
   _exit(127);
 }
+
+OneProcessor::OneProcessor() {
+  CPU_ZERO(&all);
+  if (sched_getaffinity(0, sizeof all, &all) != 0) return;
+  int first = 0;
+  while (!CPU_ISSET(first, &all)) ++first;
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(first, &one);
+  set = sched_setaffinity(0, sizeof one, &one) == 0;
+}
+
+OneProcessor::~OneProcessor() {
+  if (set) sched_setaffinity(0, sizeof all, &all);
+}

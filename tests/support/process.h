@@ -3,6 +3,7 @@
 // outlive the test.
 #pragma once
 
+#include <sched.h>
 #include <sys/types.h>
 
 #include <string>
@@ -22,3 +23,14 @@ pid_t spawn(const std::vector<std::string>& argv, const ChildStreams& streams, c
 
 // A pipe whose two ends are closed in every child that does not take them.
 bool make_pipe(int fds[2]);
+
+// While it lives this thread, and every child it starts meanwhile, may run
+// only on the first of the processors it could run on (as under taskset).
+struct OneProcessor {
+  cpu_set_t all;
+  bool set = false;  // false when the system refused the change
+  OneProcessor();
+  ~OneProcessor();
+  OneProcessor(const OneProcessor&) = delete;
+  OneProcessor& operator=(const OneProcessor&) = delete;
+};
