@@ -250,7 +250,7 @@ void age_signal_series(EngineData& e) {
     std::vector<float> v;
     for (int year = spans[i][0]; year <= spans[i][1]; ++year)
       v.push_back(static_cast<float>(agecurve(offsets[i] + year - spans[i][0] + 1) * common_signal(year)));
-    e.add_series("R" + std::to_string(i), spans[i][0], v);
+    e.add_series('R' + std::to_string(i), spans[i][0], v);
     e.pith[i] = offsets[i];
   }
   e.finish();
@@ -338,7 +338,7 @@ TEST(RegionalCurvePass, CurveGoingSouthWarnsOnceAndWaitsWithPlottingOff) {
   for (int i = 0; i < 8; ++i) {
     std::vector<float> v;
     for (int j = 1; j <= 150 - 5 * i; ++j) v.push_back(static_cast<float>(3.0 * std::exp(-0.1 * j) + 0.05));
-    e.add_series("S" + std::to_string(i), 1801 + 3 * i, v);
+    e.add_series('S' + std::to_string(i), 1801 + 3 * i, v);
   }
   e.finish();
   e.opt.rcsflag = 1;
