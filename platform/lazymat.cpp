@@ -137,3 +137,8 @@ void lazy_reset(LazyMat& a) {
   }
   a.dirtycols = 0;
 }
+
+void lazy_renew(LazyMat& a, int rows, int cols) {
+  lazy_reset(a);
+  lazy_claim(a, rows, cols);
+}

@@ -43,3 +43,6 @@ void lazy_claim(LazyMat& a, int rows, int cols);
 // Every cell back to `fill`, as a fill of the whole matrix would leave it:
 // only the cells written or claimed since the last reset are set.
 void lazy_reset(LazyMat& a);
+// lazy_reset and lazy_claim in one, for a matrix that nothing writes
+// between the two: a claim for a new data set that cannot miss its reset.
+void lazy_renew(LazyMat& a, int rows, int cols);
