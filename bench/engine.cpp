@@ -125,7 +125,7 @@ void load_large(Bench& b) {
       v[static_cast<std::size_t>(j)] = (0.5f + 1.5f * std::exp(-0.01f * j)) * (1.0f + 0.2f * std::sin(year / 9.0f)) *
                                        (1.0f + 0.3f * noise);
     }
-    b.add(k, "B" + std::to_string(k), first, v.data(), n);
+    b.add(k, 'B' + std::to_string(k), first, v.data(), n);
   }
   d.NS = 2999;
   b.totals();

@@ -25,7 +25,7 @@ std::string make_file() {
   std::FILE* f = open_write(name);
   unsigned value = 12345;
   for (int k = 1; k <= SERIES; ++k) {
-    std::string id = fmt_a("S" + std::to_string(k), 8);
+    std::string id = fmt_a('S' + std::to_string(k), 8);
     int year = 1500 + k % 100;
     int last = year + YEARS - 1;
     std::string line;

@@ -29,7 +29,7 @@ void BM_WriteRingSeries(benchmark::State& state) {
   a.tag = "stdraw";
   for (auto _ : state) {
     for (int k = 0; k < SERIES; ++k) {
-      a.id = "S" + std::to_string(100000 + k);
+      a.id = 'S' + std::to_string(100000 + k);
       a.firstyear = 1 + k % 5700;
       a.n = lengths[static_cast<std::size_t>(k)];
       a.values = Vec<float>{values.data() + static_cast<std::size_t>(k) * 600, 600};

@@ -254,7 +254,6 @@ void one_dataset(Storage& storage, RunState& run) {
 
 void clear_matrices(Storage& s) {
   lazy_reset(s.series_storage.widths);
-  lazy_reset(s.index);
 }
 
 void claim_matrices(Storage& s) {
@@ -265,7 +264,7 @@ void claim_matrices(Storage& s) {
   for (int i = 1; i <= d.NS; ++i) lazy_holds(widths, i, d.yeartable(i, 2) - d.yeartable(i, 1) + 1);
   const int NYR = d.yeartable(d.NS + 1, 2) - d.yeartable(d.NS + 1, 1) + 1;
   lazy_claim(widths, NYR, d.NS);
-  lazy_claim(s.index, NYR, d.NS);
+  lazy_renew(s.index, NYR, d.NS);
 }
 
 std::string log_name(const std::string& stem, const std::string& version) {

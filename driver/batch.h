@@ -9,13 +9,14 @@
 // set per list line, the normal end. Does not return.
 [[noreturn]] void orvalo_main(Storage& storage, RunState& run);
 
-// At the top of a data set: every cell of `ringwidths` and `indexmatrix`
-// missing again, as a fill of both whole matrices would leave them; only
-// what the last data set used needs it.
+// At the top of a data set: every cell of `ringwidths` missing again, as a
+// fill of the whole matrix would leave it; only what the last data set used
+// needs it.
 void clear_matrices(Storage& s);
 // After the load: the loaded series are the data of their columns, and the
 // rows of the data set's span in its columns, which the later stages read,
-// are missing in both matrices wherever no ring lies.
+// are missing wherever no ring lies; every cell of `indexmatrix` is missing
+// again, as after a fill of the whole matrix.
 void claim_matrices(Storage& s);
 
 // The output log's name: the stem with its blanks squeezed out, "_out_v",

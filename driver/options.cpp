@@ -1,5 +1,6 @@
 #include "driver/options.h"
 
+#include <algorithm>
 #include <array>
 
 #include "driver/batch.h"
@@ -342,7 +343,7 @@ std::string text_question(std::span<const std::string> lines) {
 int numbered_question(std::span<const std::string> lines, std::string_view dflt) {
   for (;;) {
     std::string answer = text_question(lines);
-    if (answer[0] == ' ') answer.replace(0, dflt.size(), dflt);
+    if (answer[0] == ' ') std::copy(dflt.begin(), dflt.end(), answer.begin());
     int value = 0;
     if (menu_number(answer, value)) return value;
   }

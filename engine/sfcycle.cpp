@@ -146,11 +146,6 @@ void write_signal_free_files(Pass& p) {
   close_series_files(files);
 }
 
-void reset_sfindices(Pass& p) {
-  lazy_reset(p.st.sfindicescells);
-  lazy_claim(p.st.sfindicescells, p.st.NYR, p.data.NS);
-}
-
 }  // namespace
 
 // The signal-free measurements: the measurements divided by (ratios) or
@@ -197,7 +192,7 @@ bool signal_free_cycle(Pass& p) {
   log_only(p, PAD36 + "UW MN ABSD     UW MD ABSD     WT MN ABSD     WT MD ABSD");
   // Every iteration writes the same cells (the years of each series); the
   // rest stays missing.
-  reset_sfindices(p);
+  lazy_renew(st.sfindicescells, st.NYR, p.data.NS);
   bool again = true;
   for (int k = 1; again; ++k) {
     res.sfiter = k;

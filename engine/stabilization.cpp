@@ -41,7 +41,7 @@ bool happy(std::string_view okay, bool blankfirst) {
     if (answer.empty() || (blankfirst && c == ' ') || is_yes(c)) return true;
     if (c == 'N' || c == 'n') return false;
     say_empty();
-    say(" " + std::string(okay));
+    say(' ' + std::string(okay));
   }
 }
 

@@ -76,7 +76,7 @@ void say_empty() { put("", true); }
 void say_text(std::string_view text) { put(text, false); }
 
 void prompt(std::string_view question, int col) {
-  std::string line = " " + std::string(question);
+  std::string line = ' ' + std::string(question);
   if (static_cast<int>(line.size()) < col - 1) line.resize(static_cast<std::size_t>(col - 1), ' ');
   *con().out << line << "==> " << std::flush;
 }
@@ -116,7 +116,7 @@ std::string read_answer() {
 std::string read_answer(int len) { return fmt_a(read_answer(), len); }
 
 void pause(std::string_view message) {
-  say(" " + std::string(message));
+  say(' ' + std::string(message));
   console_wait_return();
 }
 

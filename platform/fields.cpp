@@ -175,8 +175,8 @@ std::string fmt_e(double v, int w, int d) {
   else
     std::snprintf(buf, sizeof buf, "%+04d", exp10);
   exponent = buf;
-  std::string body = "." + digits.substr(0, static_cast<std::size_t>(d)) + exponent;
-  std::string s = (negative ? "-" : "") + ("0" + body);
+  std::string body = '.' + digits.substr(0, static_cast<std::size_t>(d)) + exponent;
+  std::string s = (negative ? "-0" : "0") + body;
   if (static_cast<int>(s.size()) > w) s = (negative ? "-" : "") + body;
   return right(s, w);
 }

@@ -4,6 +4,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include "platform/files.h"
 
@@ -33,6 +38,42 @@ void widen_dirty(LazyMat& a, int col, int rows) {
   d = std::max(d, rows);
   a.dirtycols = std::max(a.dirtycols, col);
 }
+
+#ifdef ORVALO_BOUNDS_CHECK
+// Every cell that the record does not count as written holds what the
+// record says: `fill` up to the column's ready rows, untouched (zero) after
+// them. A cell that holds anything else was written where no call said so,
+// and the next data set would read it: the run stops here, loudly. Only
+// the pages the system has handed out are read.
+void check_record(const LazyMat& a, const char* where) {
+  const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) / sizeof(float);
+  const std::size_t rows = static_cast<std::size_t>(a.m.rows), cells = rows * a.m.cols;
+  std::vector<unsigned char> resident((cells + page - 1) / page);
+  if (mincore(a.m.p, cells * sizeof(float), resident.data()) != 0) return;
+  std::uint32_t fillbits, bits;
+  std::memcpy(&fillbits, &a.fill, sizeof fillbits);
+  for (int j = 1; j <= a.m.cols; ++j) {
+    const std::size_t top = (j - 1) * rows, ready = static_cast<std::size_t>(a.ready[at(j)]);
+    std::size_t i = static_cast<std::size_t>(a.dirty[at(j)]);  // rows counted from 0
+    while (i < rows) {
+      const std::size_t c = top + i, end = std::min(rows, i + page - c % page);
+      if (!(resident[c / page] & 1)) {
+        i = end;
+        continue;
+      }
+      for (; i < end; ++i) {
+        std::memcpy(&bits, a.m.p + top + i, sizeof bits);
+        if (bits == (i < ready ? fillbits : 0u)) continue;
+        std::fprintf(stderr, "%s: row %zu of column %d was written where no lazy_holds, lazy_touched or lazy_claim says\n",
+                     where, i + 1, j);
+        std::abort();
+      }
+    }
+  }
+}
+#else
+void check_record(const LazyMat&, const char*) {}
+#endif
 
 }  // namespace
 
@@ -69,6 +110,7 @@ void lazy_touched(LazyMat& a, int rows, int cols) {
 }
 
 void lazy_claim(LazyMat& a, int rows, int cols) {
+  check_record(a, "lazy_claim");
   rows = std::min(rows, a.m.rows);
   cols = std::min(cols, a.m.cols);
   if (rows < 1 || cols < 1) return;
@@ -81,6 +123,7 @@ void lazy_claim(LazyMat& a, int rows, int cols) {
 }
 
 void lazy_reset(LazyMat& a) {
+  check_record(a, "lazy_reset");
   for (int j = 1; j <= a.dirtycols; ++j) {
     int& d = a.dirty[at(j)];
     fill_rows(a, j, 1, d);
@@ -89,4 +132,9 @@ void lazy_reset(LazyMat& a) {
     d = 0;
   }
   a.dirtycols = 0;
+}
+
+void lazy_renew(LazyMat& a, int rows, int cols) {
+  lazy_reset(a);
+  lazy_claim(a, rows, cols);
 }

@@ -6,7 +6,9 @@
 // must read as filled with one value (the missing value) holds it only in
 // the cells the run may read; a record per column says how far that holds
 // and how far the current data set may have written, so that bringing the
-// matrix back to "filled whole" resets only those cells.
+// matrix back to "filled whole" resets only those cells. A write that no
+// call below declares would outlive the reset: the bounds-checked build
+// looks for one at every claim and reset and stops the run there.
 #pragma once
 
 #include <cstddef>
@@ -41,3 +43,6 @@ void lazy_claim(LazyMat& a, int rows, int cols);
 // Every cell back to `fill`, as a fill of the whole matrix would leave it:
 // only the cells written or claimed since the last reset are set.
 void lazy_reset(LazyMat& a);
+// lazy_reset and lazy_claim in one, for a matrix that nothing writes
+// between the two: a claim for a new data set that cannot miss its reset.
+void lazy_renew(LazyMat& a, int rows, int cols);

@@ -130,7 +130,7 @@ const std::string RULER2 =
 void show_line(int count, std::string line) {
   line.resize(100, ' ');
   std::replace(line.begin(), line.end(), '\t', ' ');
-  say(" " + fmt_i(count, 3) + " " + line);
+  say(' ' + fmt_i(count, 3) + " " + line);
 }
 
 void snoop_end(TextFile* unit, int count) {

@@ -97,7 +97,7 @@ ReadResult read_offsets(TextFile* f, const std::string& name, const std::string&
   std::string line;
   for (int k = 1; k <= nheader; ++k) {
     if (!read_line(f, line)) return READ_FAILED;
-    say(" " + fmt_i(k, 2) + "Title Line: " + line.substr(0, 80));
+    say(' ' + fmt_i(k, 2) + "Title Line: " + line.substr(0, 80));
   }
   Layout layout;
   const bool parsed = layout_parse(layouttext, layout);

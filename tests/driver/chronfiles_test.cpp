@@ -67,7 +67,7 @@ struct BlockRun {
     titlelines = {std::string(84, 'A') + "0002", "second title", std::string(100, 'C')};
     std::FILE* tuc = open_write(dir.file("tuc.txt"));
     std::FILE* batch[4];
-    for (int k = 0; k < 4; ++k) batch[k] = open_write(dir.file("b" + std::to_string(k)));
+    for (int k = 0; k < 4; ++k) batch[k] = open_write(dir.file('b' + std::to_string(k)));
     crns_blocks(tuc, batch, c, Vec<std::string>{titlelines.data(), 3}, "abcdefgh.rwl", 1903, 12, fitopt, rbarwindow);
     close_file(tuc);
     for (std::FILE*& b : batch) close_file(b);
@@ -94,7 +94,7 @@ TEST(ChronfilesTest, BlocksCarryTitlesTagsAndDecadalLines) {
     EXPECT_EQ(tuc[b + 4], std::string("abcdef1910") + "1007  31008  31009  31010  31011  3" +
                               "9990  09990  09990  09990  09990  0" + "  " + tags[k]);
     // Each batch chronology file gets its own block, the same lines.
-    const auto batch = lines_of(r.dir.read("b" + std::to_string(k)));
+    const auto batch = lines_of(r.dir.read('b' + std::to_string(k)));
     ASSERT_EQ(batch.size(), 5u);
     for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(batch[i], tuc[b + i]);
   }

@@ -39,7 +39,7 @@ struct Prepared {
     SeriesSet& s = st.store;
     for (const std::vector<float>& values : series) {
       ++s.NS;
-      s.seriesid(s.NS) = fmt_a("S" + std::to_string(s.NS), 8);
+      s.seriesid(s.NS) = fmt_a('S' + std::to_string(s.NS), 8);
       s.yeartable(s.NS, 1) = 1900;
       s.yeartable(s.NS, 2) = 1900 + static_cast<int>(values.size()) - 1;
       s.yeartable(s.NS, 3) = static_cast<int>(values.size());

@@ -102,7 +102,7 @@ TEST(ChronologyGather, SyntheticSeriesWithGapsTiesAndWildValues) {
       const std::uint32_t k = i == 1 ? 50 + next(950) : next(1000);
       x = k < 50 ? -999.0f : k < 60 ? 0.0f : k < 65 ? -0.0f : k < 70 ? -2.5f : k < 80 ? 40.0f : 1.0f + (k % 37) / 40.0f;
     }
-    e.add_series("S" + std::to_string(i), first, v);
+    e.add_series('S' + std::to_string(i), first, v);
   }
   e.finish();
   expect_same_as_reference(e);

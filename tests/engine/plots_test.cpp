@@ -14,7 +14,7 @@ TEST(SigfreePlots, EveryScreenAndDialogueOfAFirstPass) {
   ASSERT_TRUE(x.ok());
   setenv("DISPLAY", x.name().c_str(), 1);
   EngineData e;
-  for (int i = 1; i <= 8; ++i) e.add_series("S" + std::to_string(i), 1901, wavy(90 + 5 * i, i));
+  for (int i = 1; i <= 8; ++i) e.add_series('S' + std::to_string(i), 1901, wavy(90 + 5 * i, i));
   e.finish();
   e.opt.plotflag = 1;
   e.opt.fitopt = 6;

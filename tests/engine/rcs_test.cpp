@@ -250,7 +250,7 @@ void age_signal_series(EngineData& e) {
     std::vector<float> v;
     for (int year = spans[i][0]; year <= spans[i][1]; ++year)
       v.push_back(static_cast<float>(agecurve(offsets[i] + year - spans[i][0] + 1) * common_signal(year)));
-    e.add_series("R" + std::to_string(i), spans[i][0], v);
+    e.add_series('R' + std::to_string(i), spans[i][0], v);
     e.pith[i] = offsets[i];
   }
   e.finish();
@@ -270,6 +270,15 @@ std::vector<double> means_by_age(const EngineData& e) {
   return sum;
 }
 
+// The twelve series under a negative exponential regional curve, the
+// signal-free cycle run close to its end and not rescaled.
+void exact_age_signal_pass(EngineData& e) {
+  age_signal_series(e);
+  e.opt.fitopt = 1;
+  e.opt.sfrescale = 'n';
+  e.opt.cvthreshold = 1e-5f;
+}
+
 std::string field(double v) {
   char text[16];
   std::snprintf(text, sizeof text, "%8.2f", v);
@@ -280,10 +289,7 @@ std::string field(double v) {
 
 TEST(RegionalCurvePass, RecoversTheAgeCurveAndTheSignal) {
   EngineData e;
-  age_signal_series(e);
-  e.opt.fitopt = 1;
-  e.opt.sfrescale = 'n';
-  e.opt.cvthreshold = 1e-5f;
+  exact_age_signal_pass(e);
   TempDir dir;
   PassRun run = run_pass(e, dir);
   ASSERT_EQ(e.res.retrycount, 0);
@@ -331,6 +337,43 @@ TEST(RegionalCurvePass, RecoversTheAgeCurveAndTheSignal) {
     for (int k = 1; k <= 2 * fits; ++k) EXPECT_EQ(lines[b].substr(8 * k, 8), " -999.00") << "age " << b;
 }
 
+// A pass after one over another data set, whose twelve series cover every
+// year and have no pith offsets, reads nothing of it: neither its
+// signal-free indices in the years these series do not cover (missing
+// there), nor its curves at the ages before these series' pith.
+TEST(RegionalCurvePass, APassReadsNothingOfTheDataSetBeforeIt) {
+  {
+    EngineData before;
+    for (int i = 0; i < 12; ++i) {
+      std::vector<float> v;
+      for (int year = 1801; year <= 1990; ++year) v.push_back(static_cast<float>((1.0 + 0.1 * i) * agecurve(year - 1800)));
+      before.add_series('X' + std::to_string(i), 1801, v);
+    }
+    before.finish();
+    before.opt.rcsflag = 1;
+    before.opt.fitopt = 1;
+    TempDir dir;
+    run_pass(before, dir);
+  }
+  EngineData e;
+  exact_age_signal_pass(e);
+  TempDir dir;
+  run_pass(e, dir);
+  const PassState& st = pass_state(TEST_YEARS, TEST_SERIES);
+  ASSERT_EQ(st.minpith, 2);
+  int kept = 0;  // signal-free indices in years where their series has no ring
+  for (int i = 1; i <= e.data.NS; ++i)
+    for (int t = 1; t <= e.NYR(); ++t) {
+      const int year = e.IFY() + t - 1;
+      if ((year < e.data.yeartable(i, 1) || year > e.data.yeartable(i, 2)) && st.sfindices(t, i) != MISSING) ++kept;
+    }
+  EXPECT_EQ(kept, 0);
+  std::vector<std::string> lines = lines_of(dir.read("site_RCScurves.txt"));
+  ASSERT_GT(static_cast<int>(lines.size()), st.minpith);
+  for (int b = 1; b <= st.minpith; ++b)
+    for (int k = 1; k <= 2 * st.rcfits; ++k) EXPECT_EQ(lines[b].substr(8 * k, 8), " -999.00") << "age " << b;
+}
+
 TEST(RegionalCurvePass, CurveGoingSouthWarnsOnceAndWaitsWithPlottingOff) {
   // A steep age decline fitted with a straight line: the line falls below
   // 0 at the old ages.
@@ -338,7 +381,7 @@ TEST(RegionalCurvePass, CurveGoingSouthWarnsOnceAndWaitsWithPlottingOff) {
   for (int i = 0; i < 8; ++i) {
     std::vector<float> v;
     for (int j = 1; j <= 150 - 5 * i; ++j) v.push_back(static_cast<float>(3.0 * std::exp(-0.1 * j) + 0.05));
-    e.add_series("S" + std::to_string(i), 1801 + 3 * i, v);
+    e.add_series('S' + std::to_string(i), 1801 + 3 * i, v);
   }
   e.finish();
   e.opt.rcsflag = 1;

@@ -13,7 +13,7 @@ namespace {
 
 // Six series from 1901 (so no year is thin at the start) of 60 to 100 rings.
 void six_wavy_series(EngineData& e) {
-  for (int i = 1; i <= 6; ++i) e.add_series("S" + std::to_string(i), 1901, wavy(50 + 10 * i, i));
+  for (int i = 1; i <= 6; ++i) e.add_series('S' + std::to_string(i), 1901, wavy(50 + 10 * i, i));
   e.finish();
 }
 
@@ -103,7 +103,7 @@ TEST(Sigfree, SeriesTooShortForItsSplineTakesItsMeanLine) {
   // once.
   EngineData e;
   const std::vector<float> shortseries{0.8f, 1.4f, 1.1f};
-  for (int i = 1; i <= 6; ++i) e.add_series("S" + std::to_string(i), 1901, wavy(50 + 10 * i, i));
+  for (int i = 1; i <= 6; ++i) e.add_series('S' + std::to_string(i), 1901, wavy(50 + 10 * i, i));
   e.add_series("SHORT", 1930, shortseries);
   e.finish();
   e.opt.fitopt = 8;
@@ -138,7 +138,7 @@ TEST(Sigfree, SeriesNamedInTheLogComeInSeriesOrder) {
       expected.push_back(" SERIES " + id + std::string(8 - id.size(), ' ') +
                          ": NO SPLINE CAN BE FITTED TO ITS    3 RINGS, THE MEAN LINE (OPT 6) IS USED");
     } else {
-      e.add_series("S" + std::to_string(i), 1901, wavy(100 + i, i));
+      e.add_series('S' + std::to_string(i), 1901, wavy(100 + i, i));
     }
   }
   e.finish();
@@ -165,7 +165,7 @@ void common_signal_series(EngineData& e) {
   for (int i = 0; i < 12; ++i) {
     std::vector<float> v;
     for (int year = spans[i][0]; year <= spans[i][1]; ++year) v.push_back(static_cast<float>((0.5 + 0.2 * i) * common_signal(year)));
-    e.add_series("G" + std::to_string(i), spans[i][0], v);
+    e.add_series('G' + std::to_string(i), spans[i][0], v);
   }
   e.finish();
 }
@@ -205,7 +205,7 @@ TEST_P(ConstantSeries, LeaveFiniteChronologiesAndFiles) {
   // Series without any spread: their indices are constant, which must not
   // be divided by their spread anywhere.
   EngineData e;
-  for (int i = 1; i <= 8; ++i) e.add_series("C" + std::to_string(i), 1801 + 5 * (i % 3), std::vector<float>(90, 0.5f * i));
+  for (int i = 1; i <= 8; ++i) e.add_series('C' + std::to_string(i), 1801 + 5 * (i % 3), std::vector<float>(90, 0.5f * i));
   e.finish();
   e.opt.fitopt = 3;
   e.opt.residflag = GetParam();
@@ -235,7 +235,7 @@ TEST(Sigfree, LeadSeriesKeepsItsYearsAlone) {
   EngineData e;
   std::vector<float> lead = wavy(112, 9);
   e.add_series("L", 1889, lead);
-  for (int i = 1; i <= 6; ++i) e.add_series("S" + std::to_string(i), 1901, wavy(80, i));
+  for (int i = 1; i <= 6; ++i) e.add_series('S' + std::to_string(i), 1901, wavy(80, i));
   e.finish();
   e.opt.fitopt = 3;
   TempDir dir;
@@ -411,7 +411,7 @@ TEST_P(SeriesFileNames, StandardAndSignalFreeFiles) {
       for (int i = 0; i < 6; ++i) {
         const Record& r = records[static_cast<std::size_t>(i)];
         const int n = 60 + 10 * i;
-        EXPECT_EQ(r.id, "S" + std::to_string(i + 1) + "      ");
+        EXPECT_EQ(r.id, 'S' + std::to_string(i + 1) + "      ");
         EXPECT_EQ(r.firstyear, 1901);
         EXPECT_EQ(static_cast<int>(r.values.size()), n) << name;
         // 1901-1909 on the first line, a decade a line, the end marker
@@ -468,7 +468,7 @@ TEST_P(RbarStages, ConsoleLinesAndTables) {
     EXPECT_EQ(run.log.find("VARIANCE STABILIZATION"), std::string::npos);
     return;
   }
-  EXPECT_NE(run.console.find("\n" + std::string(c.stdline) + "\n"), std::string::npos) << run.console;
+  EXPECT_NE(run.console.find('\n' + std::string(c.stdline) + "\n"), std::string::npos) << run.console;
   EXPECT_NE(run.console.find(sfline), std::string::npos);
   // In the log after an empty line, with one blank first.
   std::vector<std::string> lines = lines_of(run.log);

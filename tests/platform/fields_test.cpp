@@ -38,6 +38,7 @@ TEST(FieldsTest, WritesFortranFields) {
       {"single precision value", fmt_f(static_cast<float>(0.1), 12, 10), "0.1000000015"},
       {"E12.4", fmt_e(1234.56, 12, 4), "  0.1235E+04"},
       {"E10.3 small", fmt_e(0.000123, 10, 3), " 0.123E-03"},
+      {"E10.3 negative", fmt_e(-0.5, 10, 3), "-0.500E+00"},
       {"E9.3 drops the zero", fmt_e(-0.5, 9, 3), "-.500E+00"},
       {"E10.3 zero", fmt_e(0.0, 10, 3), " 0.000E+00"},
       {"E12.4 three-digit exponent", fmt_e(1.5e120, 12, 4), "  0.1500+121"},

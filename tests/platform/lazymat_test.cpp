@@ -94,4 +94,51 @@ TEST(LazyMatTest, ASmallDataSetTouchesOnlyTheStartOfAMatrixAtTheLimits) {
   EXPECT_EQ(resident_pages(a, std::size_t{4} << 20), 0);
 }
 
+#ifdef ORVALO_BOUNDS_CHECK
+// In the checked build a write that no call declared stops the run at the
+// next claim or reset, before a later data set could read it.
+TEST(LazyMatTest, AnUndeclaredWriteStopsTheRunAtTheNextClaimOrReset) {
+  struct Case {
+    const char* name;
+    void (*run)(LazyMat& a);
+  } cases[] = {
+      {"a ring written before the claim, not held",
+       [](LazyMat& a) {
+         a.m(1, 1) = 1.0f;
+         lazy_claim(a, 10, 2);
+       }},
+      {"a cell below the claim, written after it",
+       [](LazyMat& a) {
+         lazy_claim(a, 10, 2);
+         a.m(11, 2) = 1.0f;
+         lazy_reset(a);
+       }},
+      {"a column after the claim",
+       [](LazyMat& a) {
+         lazy_claim(a, 10, 2);
+         a.m(1, 3) = 1.0f;
+         lazy_reset(a);
+       }},
+      {"a cell an earlier, larger data set claimed",
+       [](LazyMat& a) {
+         lazy_claim(a, 20, 2);
+         lazy_reset(a);
+         lazy_claim(a, 10, 2);
+         a.m(15, 1) = 1.0f;
+         lazy_reset(a);
+       }},
+  };
+  for (const Case& c : cases) {
+    EXPECT_DEATH(
+        {
+          LazyMat a = lazy_mat(60, 9, FILL);
+          c.run(a);
+        },
+        "was written where no lazy_holds, lazy_touched or lazy_claim says")
+        << c.name;
+  }
+}
+#endif
+
 }  // namespace
+

@@ -43,7 +43,7 @@ TEST(PrepareProgramTest, RejectedSecondLineGivesItsNumberBack) {
   EXPECT_FALSE(has(later, RADIAL));
   EXPECT_FALSE(has(later, INDICES));
   EXPECT_FALSE(has(later, SELECTION_MENU));
-  EXPECT_TRUE(has(later, "\n" + pad(" Enter the MINIMUM segment length", 49) + "==> ")) << later;
+  EXPECT_TRUE(has(later, '\n' + pad(" Enter the MINIMUM segment length", 49) + "==> ")) << later;
   EXPECT_TRUE(has(dir.read("co021_out_vOrvaloBatch.txt"),
                   "\n TREE-RING INDICES ARE CALCULATED AS RATIOS OF EXPECTED GROWTH\n"));
 }
@@ -98,7 +98,7 @@ TEST(PrepareProgramTest, TotalsQuestionsAndStatisticsOfDataSetOne) {
                        "    Leave in radial growth differences  <0>\n" +
                            pad("    Remove in radial growth differences  1 ", 49) + "==> "));
   EXPECT_TRUE(has(out, "\n Radial grwoth differences have been left in the data.\n"));
-  EXPECT_TRUE(has(out, "\n" + pad(INDICES, 49) + "==> \n" + pad(" Power transform data? <[T]>rue or [F]alse", 49) + "==> "));
+  EXPECT_TRUE(has(out, '\n' + pad(INDICES, 49) + "==> \n" + pad(" Power transform data? <[T]>rue or [F]alse", 49) + "==> "));
   EXPECT_TRUE(has(out, "\n ORIGINAL DATA SET              MIN   25%   MED   75%   MAX\n"
                        " Segment length statistics:     229   504   627   903  1343\n"
                        " Series .ge. segment length:      1    26    18     9     1\n"));

@@ -150,7 +150,7 @@ TEST(SelectionProgramTest, MenuAndPrompts) {
   const char* const labels[] = {"Keep series with MINIMUM SEGMENT length", "Keep series BEFORE a MAXIMUM start year",
                                 "Keep series AFTER a MINIMUM start year", "Truncate BEFORE a MINIMUM start year",
                                 "Truncate AFTER a MAXIMUM end year", "Keep series over a COMMON PERIOD only"};
-  for (int k = 0; k < 6; ++k) full += pad(" " + std::string(labels[k]), 45) + std::to_string(k + 2) + (k < 5 ? "\n" : "   ==> ");
+  for (int k = 0; k < 6; ++k) full += pad(' ' + std::string(labels[k]), 45) + std::to_string(k + 2) + (k < 5 ? "\n" : "   ==> ");
   // "9" shows the menu again; an empty answer keeps every series.
   EXPECT_EQ(count_of(r.output, full), 2) << r.output;
   EXPECT_FALSE(has(r.output, "File for censored data created"));

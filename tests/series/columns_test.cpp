@@ -166,7 +166,7 @@ TEST(Rdmcol, Failures) {
     EXPECT_FALSE(rdmcol(r.s, r.unit));
     EXPECT_EQ(r.s.NS, 0);
     EXPECT_EQ(r.out.str(),
-              COUNT_QUESTION + SENTINEL_QUESTION + (c.message ? "\n" + std::string(c.message) + "\n" : std::string()));
+              COUNT_QUESTION + SENTINEL_QUESTION + (c.message ? '\n' + std::string(c.message) + "\n" : std::string()));
   }
 }
 

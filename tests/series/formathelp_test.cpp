@@ -36,7 +36,7 @@ std::string twelve_lines() {
 std::string shown(int k) {
   std::string line = "line " + std::to_string(k) + (k == 7 ? " with a tab" : "");
   line.resize(100, ' ');
-  return " " + fmt_i(k, 3) + " " + line + "\n";
+  return ' ' + fmt_i(k, 3) + " " + line + "\n";
 }
 
 std::string shown_lines(int from, int to) {

@@ -17,6 +17,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string_view>
+#include <vector>
 
 #include "tests/support/process.h"
 
@@ -31,17 +32,46 @@ std::string slurp(const std::string& path) {
   return s.str();
 }
 
+void remove_dir(const std::string& path) {
+  std::error_code ec;
+  if (!std::getenv("ORVALO_KEEP_TEST_DIRS")) fs::remove_all(path, ec);
+}
+
+// The folders made and not yet removed, each with the process that made it.
+// A death test ends in a child process through exit, before the destructors
+// of the folders it made run: at its exit a process removes the folders it
+// made itself, never those of the parent it was forked from.
+struct MadeDir {
+  std::string path;
+  pid_t maker;
+};
+
+void remove_own_dirs();
+
+std::vector<MadeDir>& made_dirs() {
+  static std::vector<MadeDir> dirs;
+  static const int atexit_set = std::atexit(remove_own_dirs);  // runs before `dirs` is destroyed
+  (void)atexit_set;
+  return dirs;
+}
+
+void remove_own_dirs() {
+  for (const MadeDir& d : made_dirs())
+    if (d.maker == getpid()) remove_dir(d.path);
+}
+
 }  // namespace
 
 TempDir::TempDir() {
   std::string templ = (fs::temp_directory_path() / "orvalo-test-XXXXXX").string();
   if (!mkdtemp(templ.data())) throw std::runtime_error("mkdtemp failed");
   path = templ;
+  made_dirs().push_back({path, getpid()});
 }
 
 TempDir::~TempDir() {
-  std::error_code ec;
-  if (!std::getenv("ORVALO_KEEP_TEST_DIRS")) fs::remove_all(path, ec);
+  remove_dir(path);
+  std::erase_if(made_dirs(), [this](const MadeDir& d) { return d.path == path; });
 }
 
 void TempDir::write(const std::string& name, const std::string& content) const {

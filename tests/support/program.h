@@ -13,7 +13,8 @@ struct ProgramRun {
   std::string errors;   // standard error
 };
 
-// A fresh temporary folder for one test, removed by the destructor.
+// A fresh temporary folder for one test, removed by the destructor, or at
+// the exit of the process that made it (a death test's child).
 struct TempDir {
   std::string path;
   TempDir();

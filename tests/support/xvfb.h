@@ -22,7 +22,7 @@ struct XvfbDisplay {
   // True when the server runs and accepts clients.
   bool ok() const { return number >= 0; }
   // The display name, ":N".
-  std::string name() const { return ":" + std::to_string(number); }
+  std::string name() const { return ':' + std::to_string(number); }
 
   int number = -1;
   pid_t pid = -1;
