@@ -171,7 +171,7 @@ TEST(LoadingTest, DataSetPastALimitNamesIt) {
   const std::string series = " This data set holds more than 2999 series, the most the program holds.";
   const std::string values = " A series of this data set holds more than 6000 values, the most the program holds.";
   std::string many;
-  for (int k = 1; k <= 3000; ++k) many += decadal_series("S" + std::to_string(k), 1900, 1);
+  for (int k = 1; k <= 3000; ++k) many += decadal_series('S' + std::to_string(k), 1900, 1);
   struct Case {
     const char* name;
     std::string text;

@@ -176,7 +176,7 @@ TEST(RealFilesProgramTest, ZeroPaddedEndMarkersOfARealFile) {
   dir.write("list.lst", "one.rwl\nbrit3.rwl\n");
   const ProgramRun run = run_orvalo(dir, ANSWERS);
   EXPECT_EQ(run.status, 0) << run.output;
-  EXPECT_TRUE(has(run.output, "\n" + pad(" Total series read in:", 29) + "    14   811  1265   455\n")) << run.output;
+  EXPECT_TRUE(has(run.output, '\n' + pad(" Total series read in:", 29) + "    14   811  1265   455\n")) << run.output;
   const std::string censored = dir.read("brit3_mnsl= 1.txt");
   // the end of TSW020 ("TSW020  1020    16   999     0 ...") and the start
   // of TSW027; the end of the last series, TSW038
@@ -195,7 +195,7 @@ TEST(RealFilesProgramTest, DataFileThatIsANamedPipe) {
   dir.write("list.lst", "one.rwl\npipe.rwl\n");
   const ProgramRun run = run_orvalo(dir, ANSWERS);
   EXPECT_EQ(run.status, 0) << run.output;
-  EXPECT_TRUE(has(run.output, "\n" + pad(" Min segment length series:", 29) + ZEROPAD_TOTALS + "  Years total time span\n"))
+  EXPECT_TRUE(has(run.output, '\n' + pad(" Min segment length series:", 29) + ZEROPAD_TOTALS + "  Years total time span\n"))
       << run.output;
   std::vector<std::string> expected = {missing_title("1st"), missing_title("2nd"), missing_title("3rd")};
   expected.insert(expected.end(), ZEROPAD_LINES.begin(), ZEROPAD_LINES.end());
