@@ -142,12 +142,17 @@ bool read_decadal(SeriesSet& s, TextFile* unit, bool index) {
   for (int NS = 1;; ++NS) {
     trrw(a, index ? "ir" : "mr");
     if (!index) missing_titles(s);
-    const bool ended = a.state == -999, failed = !ended && (a.n < 1 || NS > maxseries - 1);
-    if (failed && a.overfull) limit_reached(s, LIMIT_VALUES);
-    if (failed && !a.overfull && a.n >= 1) limit_reached(s, LIMIT_SERIES);
-    if (ended || failed) {
+    if (a.state == -999) {
       enter_totals(s, NS - 1, span);
-      return ended;
+      return true;
+    }
+    if (a.n < 1 || NS > maxseries - 1) {
+      if (a.overfull)
+        limit_reached(s, LIMIT_VALUES);
+      else if (a.n >= 1)
+        limit_reached(s, LIMIT_SERIES);
+      enter_totals(s, NS - 1, span);
+      return false;
     }
     for (int i = 1; i <= a.n; ++i) put_width(s, i, NS, a.values(i));
     s.seriesid(NS) = a.id;
